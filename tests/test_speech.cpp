@@ -134,6 +134,8 @@ TEST(StartUp, WelcomeLineIsSpokenAndLoggedOncePerRun) {
     EXPECT_EQ(game.jawsstatus, 0);
     EXPECT_EQ(platform.calls[0], "rate:7");
     EXPECT_EQ(platform.calls[1], "volume:100");
+    EXPECT_EQ(platform.calls[2], "cue-volume:100");
+    EXPECT_EQ(platform.calls[3], "language:en");
   }
   const std::string line = with_version("Welcome to Quillvane, version (@VERSION@), by Orlick\r\n");
   EXPECT_EQ(read_bytes(platform.data_folder() + "/log.txt"), line + line);
@@ -180,8 +182,9 @@ TEST(StartUp, TheFrontEndsSpeechModeHoldsUntilASavedOneIsRead) {
 
 // Every change of speech mode (Tab, a saved game) settles the mode first:
 // out of range is the voice, and so is JAWS' mode without JAWS, which says
-// so. The front-end is told the settled mode once, and the title comes back
-// where the new output leaves the caption alone.
+// so. The front-end is told the settled mode once; the title comes back on
+// Tab where the new output leaves the caption alone, and from a saved mode
+// only in JAWS' fallback.
 TEST(SpeechMode, IsSettledThenToldOnce) {
   const std::string title = with_version("title: Orlick's Quillvane (v@VERSION@)");
   const std::string nojaws = "say: Jaws does not seem to be responding, Sapi on.";
@@ -200,10 +203,11 @@ TEST(SpeechMode, IsSettledThenToldOnce) {
       {"Tab to JAWS without JAWS", false, 2, {}, "0 said", {title, nojaws}},
       {"Tab from JAWS back to the voice", true, 3, {}, "0", {title, "cue: /sounds/SAPI.wav"}},
       {"a saved caption mode", false, 0, 1, "1", {}},
-      {"a saved voice mode after a caption mode", false, 1, 0, "0", {title}},
+      // Continuing a game saved in another mode leaves the title alone.
+      {"a saved voice mode after a caption mode", false, 1, 0, "0", {}},
       {"the same mode saved", false, 0, 0, "0", {}},
       {"a saved JAWS mode without JAWS", false, 1, 3, "0 said", {title, nojaws}},
-      {"a saved mode out of range", false, 2, 7, "0", {title}},
+      {"a saved mode out of range", false, 2, 7, "0", {}},
       {"a saved negative mode", false, 0, -1, "0", {}},
   };
   for (const Case& c : cases) {

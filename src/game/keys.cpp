@@ -34,7 +34,7 @@ void Form1::Form_KeyDown(int KeyCode, int Shift, char32_t typed) {
 bool Form1::speech_output_key(int keycode) {
   if (keycode != vk::Tab) return false;
   const int next = speechmode + 1 > kJawsMode ? kVoiceMode : speechmode + 1;
-  setspeechmode(next);
+  setspeechmode(next, true);
   // A mode the game fell back from has said so instead of its cue.
   if (speechmode == next) playcue(kSpeechModeCues[speechmode]);
   return true;

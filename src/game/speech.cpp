@@ -96,7 +96,7 @@ void Form1::playcue(const std::string& literal) {
 
 void Form1::settitle(const std::string& text) { platform_.set_title(text); }
 
-void Form1::setspeechmode(int mode) {
+void Form1::setspeechmode(int mode, bool title_follows) {
   const int before = speechmode;
   // A mode no output exists for would leave the player in silence.
   if (mode < kVoiceMode || mode > kJawsMode) mode = kVoiceMode;
@@ -107,8 +107,8 @@ void Form1::setspeechmode(int mode) {
   platform_.on_speech_mode(speechmode, nojaws);
   // The outputs that leave the caption alone get the program's title back
   // from the lines a caption mode put there.
-  if ((speechmode != before || nojaws) && (speechmode == kVoiceMode || speechmode == kJawsMode))
-    settitle(programtitle());
+  const bool shows_title = speechmode == kVoiceMode || speechmode == kJawsMode;
+  if (nojaws || (title_follows && speechmode != before && shows_title)) settitle(programtitle());
   if (nojaws) sayit(tr(N_("Jaws does not seem to be responding, Sapi on.")));
 }
 
