@@ -56,7 +56,12 @@ TEST(TextFormat, StrictNumberParsing) {
                         {"  0", true, 0},   {"", false, 0},    {" ", false, 0},
                         {"1 2", false, 0},  {"x", false, 0},   {"- 1", false, 0},
                         {"1.5", false, 0},  {"+3", false, 0},  {"99999999999999999999", false, 0},
-                        {"\t3", false, 0}};
+                        {"\t3", false, 0},
+                        // Past 2^64 a number is out of range, never its wrapped rest (25).
+                        {"18446744073709551641", false, 0},
+                        {"-18446744073709551641", false, 0},
+                        {"9223372036854775807", true, INT64_MAX},
+                        {"9223372036854775808", false, 0}};
   for (const auto& c : cases) {
     auto v = parse_number(c.text, INT64_MIN, INT64_MAX);
     EXPECT_EQ(v.has_value(), c.ok) << c.text;
@@ -576,6 +581,8 @@ TEST(FileFormats, CheatNamesLegacyReportLogLineAndSettings) {
       {" 25 \r\nbraille\r\nes\r\n", {25, 0, "es"}},
       {" 25 \r\n 0 \r\n../../etc\r\n", {25, 0, ""}},
       {" 25 \r\n 0 \r\n\r\n", {25, 0, ""}},
+      // A volume 2^64 past 25 is out of range like any other: the default.
+      {"18446744073709551641\r\n", {100, 0, ""}},
       {" 50 \r\n 1 \r\nes\r\nanything after the language\r\n", {50, 1, "es"}},
       // An over-long line holds nothing, even one that ends in a number; the
       // lines after it are read.

@@ -116,8 +116,11 @@ std::optional<std::int64_t> parse_number(std::string_view text, std::int64_t low
   std::uint64_t magnitude = 0;
   constexpr std::uint64_t kLimit = std::numeric_limits<std::int64_t>::max();
   while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-    magnitude = magnitude * 10 + static_cast<std::uint64_t>(text[i] - '0');
-    if (magnitude > kLimit) return std::nullopt;
+    // Checked before it is made, so that a long number is out of range
+    // instead of wrapping past 2^64 into a small one.
+    const auto digit = static_cast<std::uint64_t>(text[i] - '0');
+    if (magnitude > (kLimit - digit) / 10) return std::nullopt;
+    magnitude = magnitude * 10 + digit;
     ++i;
   }
   if (i == digits_start) return std::nullopt;
