@@ -181,7 +181,7 @@ TEST(Languages, SavesMoveBetweenLanguagesWithTheSameProgress) {
   EXPECT_TRUE(says(german, "Du hast bisher 1 Schritt gemacht."));
   EXPECT_TRUE(says(german, "Ergebnis: Schlamm und Schlamm."));
   EXPECT_TRUE(says(german, "Du hast bisher 2 Schritte gemacht."));
-  EXPECT_TRUE(says(german, "Erfolge.  Entdeckt: 1 Rezept und 1 Erfolg."));
+  EXPECT_TRUE(says(german, "Erfolge.  Du hast 1 Rezept entdeckt und 1 Erfolg freigeschaltet."));
   EXPECT_EQ(german.find("beschädigt"), std::string::npos);
   std::vector<std::string> expected = after_spanish;
   // The German move turned one Dirt and one Water into two Mud.
