@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Linux front-ends end to end: the window under a virtual display, the
 # terminal under tmux (with and without Shift+Enter), both with a stalled
-# speech-dispatcher, real key presses in xterm and in tmux inside xterm, a
-# terminal without a sound card that shows only the game's lines, an
-# installed copy, the data folder and its lock, what the window shows beside
-# the list, and quitting in the middle of a move.
+# speech-dispatcher and both asking it for the player's language, real key
+# presses in xterm and in tmux inside xterm, a terminal without a sound card
+# that shows only the game's lines, an installed copy, the data folder and
+# its lock, what the window shows beside the list, and quitting in the middle
+# of a move.
 # Uses the normal build (build/, made by scripts/test.sh) unless
 # QUILLVANE_BUILD_DIR names another.
 set -euo pipefail
@@ -16,6 +17,7 @@ bash tests/e2e/window.sh "$build"
 bash tests/e2e/terminal.sh "$build" shift
 bash tests/e2e/terminal.sh "$build" alt
 bash tests/e2e/stalled_speech.sh "$build"
+bash tests/e2e/voice_language.sh "$build"
 bash tests/e2e/braille.sh "$build"
 bash tests/e2e/xterm.sh "$build" xterm
 bash tests/e2e/xterm.sh "$build" tmux

@@ -27,6 +27,9 @@ class FakeVoice : public Voice {
   void set_rate(int rate) override { calls_.push_back("rate:" + std::to_string(rate)); }
   void set_volume(int volume) override { calls_.push_back("volume:" + std::to_string(volume)); }
   void stop() override { calls_.push_back("voice-stop"); }
+  void set_language(const std::string& code, const std::string&) override {
+    calls_.push_back("language:" + code);
+  }
 
  private:
   std::vector<std::string>& calls_;

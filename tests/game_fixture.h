@@ -8,6 +8,7 @@
 
 #include "fake_platform.h"
 #include "game/form1.h"
+#include "game/run_game.h"
 #include "game/names.h"
 #include "platform/keys.h"
 
@@ -24,6 +25,12 @@ struct GameFixture {
     return platform.data_folder() + platform.path_separator() + name;
   }
   std::string file(const std::string& name) { return read_bytes(path(name)); }
+  // Settles settings.ini as a start does (no command-line choices), for the
+  // next Form_Load to take.
+  void keep_settings_from_folder() {
+    platform.set_settings(merge_choices(saved_settings(platform.open_file(path("settings.ini"))),
+                                        "", std::nullopt));
+  }
   // Starts a game the way the difficulty menu does, then forgets what it said.
   void start(int level) {
     game->newgame(level, "start");

@@ -113,34 +113,48 @@ TEST(CueVolume, StepsRoundAndIsKeptInItsOwnFile) {
                             "cue-volume:100"}));
   f.press(vk::F12, 0);
   EXPECT_EQ(f.file("settings.ini"), " 75 \r\n");
+  // The next start reads it back and the game takes it.
+  f.keep_settings_from_folder();
   f.reset();
-  f.game->loadsettings();
+  f.platform.calls.clear();
+  f.game->Form_Load();
   EXPECT_EQ(f.game->cuevolume, 75);
+  EXPECT_EQ(f.platform.calls[2], "cue-volume:75");
 }
 
-// --braille and --no-braille are kept in settings.ini's second line; a
-// setting read from the file is left as it is.
-TEST(BrailleSetting, TheCommandLinesChoiceIsKept) {
+// --braille and --no-braille are merged into settings.ini's second line
+// and the game writes the file at once; a braille line read from the file
+// stays as it is unless the command line turns it the other way. So does
+// --language, which the game keeps by its catalog's code.
+TEST(KeptSettings, TheCommandLinesChoicesAreMergedAndWrittenByTheGame) {
   struct Case {
     const char* before;  // settings.ini ("" for none)
-    BrailleSetting braille;
+    const char* language;
+    std::optional<bool> braille;
     const char* after;
   };
   const Case cases[] = {
-      {"", {true, true}, " 100 \r\n 1 \r\n"},
-      {" 75 \r\n", {true, true}, " 75 \r\n 1 \r\n"},
-      {" 75 \r\n 1 \r\n", {false, true}, " 75 \r\n"},
-      {" 75 \r\n 1 \r\nes\r\n", {false, true}, " 75 \r\n 0 \r\nes\r\n"},
-      {" 75 \r\n 1 \r\n", {true, false}, " 75 \r\n 1 \r\n"},
-      {" 75 \r\n 1 \r\n", {true, true}, " 75 \r\n 1 \r\n"},
-      {" 50 \r\n", {false, false}, " 50 \r\n"},
+      {"", "", true, " 100 \r\n 1 \r\n"},
+      {" 75 \r\n", "", true, " 75 \r\n 1 \r\n"},
+      {" 75 \r\n 1 \r\n", "", false, " 75 \r\n"},
+      {" 75 \r\n 1 \r\nes\r\n", "", false, " 75 \r\n 0 \r\nes\r\n"},
+      {" 75 \r\n 7 \r\n", "", std::nullopt, " 75 \r\n 7 \r\n"},
+      {" 75 \r\n 7 \r\n", "", false, " 75 \r\n 7 \r\n"},
+      {" 75 \r\n 1 \r\n", "", true, " 75 \r\n 1 \r\n"},
+      {" 50 \r\n", "", std::nullopt, " 50 \r\n"},
+      {" 50 \r\n", "de", std::nullopt, " 50 \r\n 0 \r\nde\r\n"},
+      {" 50 \r\n 1 \r\nes\r\n", "de", false, " 50 \r\n 0 \r\nde\r\n"},
+      {" 50 \r\n 0 \r\nde\r\n", "de", std::nullopt, " 50 \r\n 0 \r\nde\r\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.before) + (c.braille.keep ? " kept" : "") +
-                 (c.braille.on ? " on" : " off"));
+    SCOPED_TRACE(std::string(c.before) + " language " + c.language +
+                 (c.braille ? (*c.braille ? " --braille" : " --no-braille") : ""));
     GameFixture f;
+    const KeptSettings kept = merge_choices(read_settings(c.before), c.language, c.braille);
+    // Unchanged, the file is not written at all: a missing one stays missing.
+    EXPECT_EQ(kept.changed, std::string(c.before) != c.after);
     if (*c.before) write_bytes(f.path("settings.ini"), c.before);
-    f.platform.set_braille(c.braille);
+    f.platform.set_settings(kept);
     f.game->Form_Load();
     EXPECT_EQ(f.file("settings.ini"), c.after);
   }
@@ -151,10 +165,10 @@ TEST(CueVolume, AMissingOrDamagedSettingsFileMeansFullVolumeSaidNowhere) {
     SCOPED_TRACE(bytes);
     GameFixture f;
     write_bytes(f.path("settings.ini"), bytes);
-    f.game->cuevolume = 25;
-    EXPECT_FALSE(f.ends_program([&] { f.game->loadsettings(); }));
+    f.keep_settings_from_folder();
+    f.game->Form_Load();
     EXPECT_EQ(f.game->cuevolume, 100);
-    EXPECT_TRUE(f.platform.lines.empty());
+    EXPECT_EQ(f.file("settings.ini"), bytes);
   }
   // A settings file that cannot be written only lasts the run, silently.
   GameFixture f;

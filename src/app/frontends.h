@@ -14,7 +14,7 @@ struct FrontendOptions {
   std::string data_dir;
   std::optional<std::uint32_t> seed;
   LanguageSetting language;
-  BrailleSetting braille;
+  KeptSettings settings;
 };
 
 enum class Frontend { automatic, window, terminal };

@@ -59,6 +59,7 @@ int run_interactive(const FrontendOptions& options, Frontend choice) {
   }
   win32::Win32Platform platform({executable_folder(), options.data_dir, options.seed});
   platform.set_language(options.language);
+  platform.set_settings(options.settings);
   if (!platform.open()) {
     std::cerr << "quillvane: the game's window could not be opened\n";
     return 1;

@@ -30,13 +30,9 @@ std::string said_back(const std::string& text) {
 
 }  // namespace
 
-LanguageSetting choose_language(const LanguageRequest& request) {
+LanguageSetting choose_language(const StartRequest& request, const std::string& kept) {
   LanguageSetting setting;
-  // The player's own choice: this run's, else the one settings.ini keeps.
-  std::string asked = request.command_line;
-  if (asked.empty()) {
-    asked = saved_settings(files::FileReader::open(request.data_folder + "/settings.ini")).language;
-  }
+  const std::string& asked = request.command_line.empty() ? kept : request.command_line;
   if (!asked.empty()) {
     const std::string code = lang::normalize_code(asked);
     auto catalog = code.empty() ? nullptr : find_catalog(code, request.locale_folder);
@@ -45,10 +41,8 @@ LanguageSetting choose_language(const LanguageRequest& request) {
       return setting;
     }
     setting.catalog = std::move(catalog);
-    setting.keep = !request.command_line.empty();
     return setting;
   }
-  // Else the first language of the environment that the game speaks.
   for (const std::string& wanted : request.environment) {
     const std::string code = lang::normalize_code(wanted);
     if (code.empty()) continue;
@@ -58,6 +52,20 @@ LanguageSetting choose_language(const LanguageRequest& request) {
     }
   }
   return setting;
+}
+
+StartChoices settle_start(const StartRequest& request) {
+  // The one read of settings.ini in a start.
+  const SettingsRecord file =
+      saved_settings(files::FileReader::open(request.data_folder + "/settings.ini"));
+  StartChoices choices;
+  choices.language = choose_language(request, file.language);
+  // A language chosen on the command line that the game speaks is kept for
+  // the next start, under its catalog's code.
+  const bool keep_language = !request.command_line.empty() && choices.language.unknown.empty();
+  choices.settings = merge_choices(
+      file, keep_language ? choices.language.catalog->code() : std::string(), request.braille);
+  return choices;
 }
 
 }  // namespace quillvane

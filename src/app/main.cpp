@@ -13,19 +13,6 @@
 #include "platform/files.h"
 #include "storage/files.h"
 
-namespace {
-
-// The game's own braille display: the command line's choice (kept by the
-// game for the next start), else the one settings.ini keeps.
-quillvane::BrailleSetting choose_braille(bool on, bool off, const std::string& data_folder) {
-  using namespace quillvane;
-  if (on || off) return BrailleSetting{on, true};
-  const auto bytes = files::read_whole(data_folder + "/settings.ini");
-  return BrailleSetting{bytes && read_settings(*bytes).braille == 1, false};
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   using namespace quillvane;
   CLI::App app{
@@ -119,19 +106,20 @@ int main(int argc, char** argv) {
     std::cerr << "quillvane: --language needs a code, such as es or de\n";
     return 2;
   }
-  // The language is chosen before anything is said.
+  // Two copies on one folder would overwrite each other's saves. The
+  // message is said in the language of the command line or the system:
+  // settings.ini is read only once the folder is this game's.
   const std::string locale_folder = program_locale_folder();
-  options.language =
-      choose_language({language, script.empty() ? system_languages() : std::vector<std::string>{},
-                       options.data_dir, locale_folder});
-  options.braille = choose_braille(braille, no_braille, options.data_dir);
-  // Two copies on one folder would overwrite each other's saves.
+  const std::vector<std::string> environment =
+      script.empty() ? system_languages() : std::vector<std::string>{};
   files::FolderLock lock(options.data_dir);
   if (lock.state() == files::FolderLock::State::busy) {
+    const LanguageSetting spoken =
+        choose_language({language, environment, std::nullopt, "", locale_folder}, "");
     const std::string message(
-        options.language.catalog->text(N_("Quillvane is already running with this data folder.")));
+        spoken.catalog->text(N_("Quillvane is already running with this data folder.")));
     std::cerr << message << '\n';
-    if (script.empty()) say_before_leaving(message, options.language.catalog->code());
+    if (script.empty()) say_before_leaving(message, spoken.catalog->code());
     return 1;
   }
   // The folder is this game's now: the temporary files of saves a crash
@@ -146,6 +134,13 @@ int main(int argc, char** argv) {
     HeadlessOptions headless{script, options.data_dir, seed, transcript, language, locale_folder};
     return run_headless(headless);
   }
+  // The language and the settings are settled before anything is said.
+  std::optional<bool> braille_choice;
+  if (braille || no_braille) braille_choice = braille;
+  StartChoices start =
+      settle_start({language, environment, braille_choice, options.data_dir, locale_folder});
+  options.language = std::move(start.language);
+  options.settings = std::move(start.settings);
   return run_interactive(options, window     ? Frontend::window
                                   : terminal ? Frontend::terminal
                                              : Frontend::automatic);

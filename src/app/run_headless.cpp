@@ -43,8 +43,10 @@ int run_headless(const HeadlessOptions& options) {
   KeyScript script(*in);
   Transcript transcript(*out);
   HeadlessPlatform platform(script, options.data_dir, options.seed, &transcript);
-  platform.set_language(
-      choose_language({options.language, {}, options.data_dir, options.locale_folder}));
+  StartChoices start =
+      settle_start({options.language, {}, std::nullopt, options.data_dir, options.locale_folder});
+  platform.set_language(std::move(start.language));
+  platform.set_settings(std::move(start.settings));
   int status = 0;
   try {
     status = run_game(platform);

@@ -34,8 +34,10 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void quillvane_web_start(const char* page_language) {
   using namespace quillvane;
   static WebPlatform platform(kDataFolder);
-  platform.set_language(
-      choose_language({"", {std::string(page_language)}, kDataFolder, kLocaleFolder}));
+  StartChoices start =
+      settle_start({"", {std::string(page_language)}, std::nullopt, kDataFolder, kLocaleFolder});
+  platform.set_language(std::move(start.language));
+  platform.set_settings(std::move(start.settings));
   run_game(platform);
   web_game_ended();
 }

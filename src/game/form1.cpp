@@ -44,26 +44,15 @@ void Form1::Form_Load() {
   if (voice) voice->set_rate(sapirate);
   sapivolume = 100;
   if (voice) voice->set_volume(sapivolume);
-  loadsettings();
+  takesettings();
   platform_.set_cue_volume(cuevolume);
-  // A language chosen on the command line is kept for the next start.
   const LanguageSetting& chosen = platform_.language_setting();
-  if (chosen.keep && keptlanguage != language().code()) {
-    keptlanguage = language().code();
-    savesettings();
-  }
-  // So is a braille display asked for or turned off there.
-  const BrailleSetting& braille = platform_.braille_setting();
-  if (braille.keep && (braillesetting == 1) != braille.on) {
-    braillesetting = braille.on ? 1 : 0;
-    savesettings();
-  }
   if (voice)
     voice->set_language(language().code(),
                         tr(N_("No voice for your language is installed: the system's default "
                               "voice speaks.")));
   loadjaws();
-  setspeechmode(platform_.default_speech_mode());
+  setspeechmode(platform_.default_speech_mode(), true);
   settitle(programtitle());
   loadprogress();
   loadachievements();

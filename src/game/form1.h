@@ -200,7 +200,7 @@ class Form1 {
   void showcontext();
   // settings.ini: the cue volume, the braille line and the language kept.
   // Missing or damaged means the defaults.
-  void loadsettings();
+  void takesettings();
   void savesettings();
 
   // ---------------- Speech and sound ----------------
@@ -214,8 +214,11 @@ class Form1 {
   void settitle(const std::string& text);
   // Every change of speech mode: out-of-range modes become the voice, and
   // so does JAWS' mode without a JAWS object (said aloud); the front-end is
-  // told the settled mode once, and the title comes back where it shows.
-  void setspeechmode(int mode);
+  // told the settled mode once. The title comes back where the new output
+  // leaves the caption alone when the caller says it follows (the Tab key,
+  // start-up); a saved mode read back changes no title, except in JAWS'
+  // fallback, which always sets it.
+  void setspeechmode(int mode, bool title_follows);
   std::string programtitle() const;
 
   // ---------------- Persistence ----------------

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -26,5 +27,12 @@ std::string refused_saved_file(std::unique_ptr<InputFile> progress,
 // The settings a game starting with this settings.ini would keep (nullptr,
 // or a file that fails to read: the defaults).
 SettingsRecord saved_settings(std::unique_ptr<InputFile> file);
+
+// The command line's choices merged into settings.ini's: `language` is the
+// code of the catalog --language chose ("" when it chose none), `braille`
+// --braille (true) or --no-braille (false). A braille line the file keeps
+// stays as it was read unless the command line turns it the other way.
+KeptSettings merge_choices(SettingsRecord file, const std::string& language,
+                           std::optional<bool> braille);
 
 }  // namespace quillvane

@@ -92,6 +92,20 @@ SettingsRecord saved_settings(std::unique_ptr<InputFile> file) {
   return readable ? settings : SettingsRecord{};
 }
 
+KeptSettings merge_choices(SettingsRecord file, const std::string& language,
+                           std::optional<bool> braille) {
+  KeptSettings kept{std::move(file), false};
+  if (!language.empty() && kept.record.language != language) {
+    kept.record.language = language;
+    kept.changed = true;
+  }
+  if (braille && (kept.record.braille == 1) != *braille) {
+    kept.record.braille = *braille ? 1 : 0;
+    kept.changed = true;
+  }
+  return kept;
+}
+
 void Form1::saveprogress() {
   int r = checksumrandom();
   if (cheatmode == 0) itemcount = kSavedItems;
@@ -124,7 +138,8 @@ void Form1::loadprogress() {
   steps = record->steps;
   difficulty = record->difficulty;
   sapirate = record->sapirate;
-  if (record->speechmode) setspeechmode(*record->speechmode);
+  // A saved mode is the player's, not a change of output: the title stays.
+  if (record->speechmode) setspeechmode(*record->speechmode, false);
 }
 
 void Form1::saveachievements() {
@@ -201,13 +216,15 @@ void Form1::logit(const std::string& tempm) {
   platform_.append_file(datapath("log.txt"), log_line(tempm));
 }
 
-// settings.ini is read leniently: a missing, unreadable or damaged file
-// means the defaults, said nowhere, and never ends the game.
-void Form1::loadsettings() {
-  const SettingsRecord settings = saved_settings(platform_.open_file(datapath("settings.ini")));
-  cuevolume = settings.cuevolume;
-  braillesetting = settings.braille;
-  keptlanguage = settings.language;
+// settings.ini was read once as the program started (leniently: a missing,
+// unreadable or damaged file means the defaults, said nowhere); the game
+// takes it from there, and writes it at once where the command line changed it.
+void Form1::takesettings() {
+  const KeptSettings& kept = platform_.settings();
+  cuevolume = kept.record.cuevolume;
+  braillesetting = kept.record.braille;
+  keptlanguage = kept.record.language;
+  if (kept.changed) savesettings();
 }
 
 void Form1::savesettings() {

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "lang/catalog.h"
+#include "storage/files.h"
 
 namespace quillvane {
 
@@ -88,8 +89,9 @@ class Voice {
   virtual void stop() {}
   // Asks for a voice of the language (a catalog's code: "es", "de_AT"). A
   // system with none keeps its default voice and says notice, once, before
-  // the next line.
-  virtual void set_language(const std::string& /*code*/, const std::string& /*notice*/) {}
+  // the next line. Every voice says what it does with it (a wrapper passes
+  // it on), so none is left speaking the default voice's language unasked.
+  virtual void set_language(const std::string& code, const std::string& notice) = 0;
 };
 
 // A file open for reading from its start, a piece at a time, so that a
@@ -117,17 +119,16 @@ struct LanguageSetting {
   // A code the player asked for that has no catalog: the game says so once,
   // in English, which it then speaks.
   std::string unknown;
-  // The command line chose the language: settings.ini keeps its code.
-  bool keep = false;
 };
 
-// The game's own braille display as the program's start chose it:
-// --braille or --no-braille on the command line, else settings.ini's
-// second line (1: on).
-struct BrailleSetting {
-  bool on = false;
-  // The command line chose: settings.ini keeps the choice.
-  bool keep = false;
+// settings.ini as the program's start settled it: app/ reads the file once,
+// after the data folder's lock, and merges the command line's choices in
+// (--language, --braille, --no-braille). The game takes it at start-up and
+// is the only writer of the file; `changed` says the command line changed
+// what the file keeps, which the game then writes at once.
+struct KeptSettings {
+  SettingsRecord record;
+  bool changed = false;
 };
 
 class Platform {
@@ -142,11 +143,13 @@ class Platform {
   const LanguageSetting& language_setting() const { return language_; }
   void set_language(LanguageSetting setting) { language_ = std::move(setting); }
 
-  // ---- braille ----
-  // Whether the front-end writes every line to a braille display itself,
-  // set before the game starts; the game keeps a command line's choice.
-  const BrailleSetting& braille_setting() const { return braille_; }
-  void set_braille(BrailleSetting setting) { braille_ = setting; }
+  // ---- settings ----
+  // The kept settings, set before the game starts (the defaults until then).
+  const KeptSettings& settings() const { return settings_; }
+  void set_settings(KeptSettings settings) { settings_ = std::move(settings); }
+  // Whether the front-end writes every line to a braille display itself:
+  // settings.ini's second line is 1.
+  bool braille_on() const { return settings_.record.braille == 1; }
 
   // ---- time and events ----
   // Monotonic clock in seconds.
@@ -238,7 +241,7 @@ class Platform {
 
  private:
   LanguageSetting language_;
-  BrailleSetting braille_;
+  KeptSettings settings_;
 };
 
 }  // namespace quillvane

@@ -5,7 +5,8 @@ scenarios. Point the game at it with SPEECHD_ADDRESS=unix_socket:SOCKET.
     fake_speechd.py SOCKET silent          accepts and reads, never answers
     fake_speechd.py SOCKET late:SECONDS [RECORD]
         answers in SSIP, but sends no reply before SECONDS after it started;
-        the text of every message is appended to RECORD, one line each.
+        the text of every message is appended to RECORD, one line each,
+        and every other command (SET self LANGUAGE es ...) to RECORD.commands.
         Once the first reply has gone out, the file SOCKET.answering is made,
         for a test to wait on.
 """
@@ -68,6 +69,10 @@ def serve(connection):
                 else:
                     speaking.append(line[1:] if line.startswith("..") else line)
                 continue
+            if record and line.upper() != "SPEAK":
+                with record_lock:
+                    with open(record + ".commands", "a", encoding="utf-8") as out:
+                        out.write(line + "\n")
             if line.upper() == "SPEAK":
                 speaking = []
                 send("230 OK RECEIVING DATA")

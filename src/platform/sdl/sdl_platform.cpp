@@ -133,7 +133,7 @@ bool SdlPlatform::open() {
   }
   cues_ = std::make_unique<CuePlayer>();
   // Its losses wake the wait as the voice's do.
-  if (braille_setting().on) braille_ = std::make_unique<BrailleDisplay>(helper_changed());
+  if (braille_on()) braille_ = std::make_unique<BrailleDisplay>(helper_changed());
   watch_quit_signals();
   render();
   return true;

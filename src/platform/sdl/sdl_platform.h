@@ -73,6 +73,9 @@ class SdlPlatform : public Platform {
     void set_rate(int rate) override { platform_.voice_->set_rate(rate); }
     void set_volume(int volume) override { platform_.voice_->set_volume(volume); }
     void stop() override { platform_.voice_->stop(); }
+    void set_language(const std::string& code, const std::string& notice) override {
+      platform_.voice_->set_language(code, notice);
+    }
 
    private:
     SdlPlatform& platform_;

@@ -207,7 +207,7 @@ bool TerminalPlatform::open() {
   cues_ = std::make_unique<CuePlayer>();
   // The braille display is connected beside the game; its loss wakes the
   // wait, as the voice's does.
-  if (braille_setting().on)
+  if (braille_on())
     braille_ = std::make_unique<BrailleDisplay>([wake = &wake_] { wake->notify(); });
   return true;
 }
