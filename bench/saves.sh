@@ -4,7 +4,12 @@
 # the same start without those 50 MB. Goal: such a progress.ini costs under
 # 20 MB and under 100 ms more. Beside it: an achievements.ini of line ends,
 # a valid progress.ini followed by 50 MB of line ends (the game plays on),
-# and a cheat.ini of line ends (read to its end). Medians of 15 runs each.
+# a cheat.ini of line ends (read to its end), and a settings.ini of 50 MB
+# (read once, a line at a time: goal within 1 MB of a start without it),
+# also in the terminal edition's start (with no terminal it stops right
+# after settling its settings, before any game). Medians of 15 runs each.
+# With strace installed, how many times each kind of start opens
+# settings.ini (goal: once).
 # Builds a Release build in build-release unless given the program.
 #
 #   bench/saves.sh [PROGRAM]
@@ -28,11 +33,12 @@ printf 'Enter\nEnter\nPlus\n' >"$work/save.keys"
 "$game" --script "$work/save.keys" --data-dir "$work/saved" --seed 1 >/dev/null
 line_ends() { head -c 52428800 < <(yes $'\r'); }
 mkdir -p "$work/empty" "$work/progress" "$work/achievements" "$work/valid" "$work/cheat" \
-  "$work/valid-alone"
+  "$work/valid-alone" "$work/settings"
 cp "$work/saved/progress.ini" "$work/valid-alone/"
 line_ends >"$work/progress/progress.ini"
 cp "$work/progress/progress.ini" "$work/achievements/achievements.ini"
 cp "$work/progress/progress.ini" "$work/cheat/cheat.ini"
+cp "$work/progress/progress.ini" "$work/settings/settings.ini"
 cat "$work/saved/progress.ini" "$work/progress/progress.ini" >"$work/valid/progress.ini"
 : >"$work/none.keys"
 
@@ -41,11 +47,16 @@ import os, statistics, subprocess, sys, time
 
 game, work = sys.argv[1], sys.argv[2]
 
+def command(folder):
+    """A headless start, or (a folder named terminal:NAME) the terminal's."""
+    if folder.startswith("terminal:"):
+        return [game, "--terminal", "--data-dir", f"{work}/{folder[9:]}"]
+    return [game, "--script", f"{work}/none.keys", "--data-dir", f"{work}/{folder}", "--seed", "1"]
+
 def run(folder):
-    """Wall seconds and peak resident megabytes of one headless start."""
+    """Wall seconds and peak resident megabytes of one start."""
     start = time.perf_counter()
-    child = subprocess.Popen([game, "--script", f"{work}/none.keys", "--data-dir",
-                              f"{work}/{folder}", "--seed", "1"],
+    child = subprocess.Popen(command(folder), stdin=subprocess.DEVNULL,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(child.pid, 0)
     return time.perf_counter() - start, usage.ru_maxrss / 1024
@@ -65,7 +76,10 @@ for folder, what, beside in [
         ("achievements", "achievements.ini of 50 MB of line ends", "empty"),
         ("valid-alone", "a valid progress.ini", None),
         ("valid", "a valid progress.ini + 50 MB of line ends", "valid-alone"),
-        ("cheat", "cheat.ini of 50 MB of line ends", "empty")]:
+        ("cheat", "cheat.ini of 50 MB of line ends", "empty"),
+        ("settings", "settings.ini of 50 MB of line ends", "empty"),
+        ("terminal:empty", "terminal start, an empty folder", None),
+        ("terminal:settings", "terminal start, settings.ini of 50 MB", "terminal:empty")]:
     t, m = seen[folder] = medians(folder)
     line = f"{what:44} {t * 1000:8.1f} {m:8.1f}"
     if beside:
@@ -73,3 +87,11 @@ for folder, what, beside in [
         line += f" {(t - bt) * 1000:7.1f} {m - bm:6.1f}"
     print(line)
 PY
+
+if command -v strace >/dev/null; then
+  for start in "--script $work/none.keys" "--terminal"; do
+    opens=$(strace -f -e trace=open,openat -o /dev/stdout "$game" $start --data-dir "$work/settings" \
+      </dev/null 2>/dev/null | grep -c 'settings\.ini"' || true)
+    echo "a start with ${start%% *} opens settings.ini $opens time(s)"
+  done
+fi
