@@ -201,6 +201,30 @@ TEST(Collate, OrdersNamesAsTheLanguageHearsThem) {
   EXPECT_EQ(sorted({"Zucker", "Öl", "Ofen", "Straße", "Strasse", "Äpfel", "Apfel", "Ast"}, "de"),
             (std::vector<std::string>{"Äpfel", "Apfel", "Ast", "Ofen", "Öl", "Straße", "Strasse",
                                       "Zucker"}));
+  // Each language's own order, one row per language: the names sorted as
+  // its dictionaries sort them.
+  const std::vector<std::pair<std::string, std::vector<std::string>>> orders{
+      // Polish: ą after a, ć after c, ę after e, ł after l, ń after n, ó
+      // after o, ś after s, then ź and ż after z.
+      {"pl",
+       {"Ananas", "Azot", "Ąb", "Cynk", "Ćma", "Ezop", "Ęby", "Lustro", "Łąka", "Nora", "Ńa",
+        "Owca", "Ósemka", "Sowa", "Śliwka", "Zupa", "Źrebię", "Żaba"}},
+      // Russian: ё with е, the rest in the alphabet's order, case-blind.
+      {"ru", {"арбуз", "Ёж", "Ёлка", "ель", "еще", "жук", "Яблоко"}},
+      // Turkish: ç after c, ğ after g, ı (capital I) before i (capital İ),
+      // ö after o, ş after s, ü after u.
+      {"tr",
+       {"Cam", "Çay", "Gece", "Göl", "Ğ", "Hava", "ılık", "Işık", "İnek", "ip", "Ot", "Ördek",
+        "Su", "Şeker", "Un", "Üzüm"}},
+      // French, Italian, Portuguese: accent-blind.
+      {"fr", {"Abeille", "Âne", "Cerise", "Château", "Éclair", "Étoile", "Forêt"}},
+      {"it", {"Acqua", "Àncora", "Caffè", "Città", "Perché"}},
+      {"pt_BR", {"Ação", "Agua", "Cão", "Casa", "Ímã", "Imagem", "Ônibus"}},
+  };
+  for (const auto& [language, order] : orders) {
+    std::vector<std::string> shuffled(order.rbegin(), order.rend());
+    EXPECT_EQ(sorted(shuffled, language), order) << language;
+  }
   // A space before every letter, a name before its longer neighbours, and
   // punctuation (the pseudo-language's brackets) weighs nothing.
   EXPECT_EQ(
@@ -217,7 +241,22 @@ TEST(Collate, ALetterReachesTheNamesThatStartWithIt) {
       {"Äpfel", "de", U'ä', true},   {"Apfel", "de", U'ä', true},  {"Äpfel", "de", U'a', true},
       {"Straße", "de", U'ß', true},  {"Öl", "de", U'o', true},     {"Über", "de", U'U', true},
       {"[Dírt]", "qps", U'd', true}, {"¡Hola!", "es", U'h', true}, {"Єва", "uk", U'є', true},
-      {"Хліб", "uk", U'х', true},    {"Dirt", "de", U'e', false}};
+      {"Хліб", "uk", U'х', true},    {"Dirt", "de", U'e', false},
+      // Polish letters are letters of their own: l does not reach Ł.
+      {"Łąka", "pl", U'ł', true},    {"Łąka", "pl", U'l', false},  {"Lustro", "pl", U'ł', false},
+      {"Żaba", "pl", U'ż', true},    {"Żaba", "pl", U'z', false},  {"Źrebię", "pl", U'ż', false},
+      {"Ąb", "pl", U'Ą', true},      {"Ósemka", "pl", U'o', false},
+      // Russian: a Cyrillic letter in either case; ё and е reach each other.
+      {"Яблоко", "ru", U'я', true},  {"Жук", "ru", U'ж', true},    {"ёж", "ru", U'Е', true},
+      {"Ель", "ru", U'ё', true},     {"Жук", "ru", U'з', false},
+      // Turkish: i and İ reach İ-names, ı and I reach I-names.
+      {"İnek", "tr", U'i', true},    {"İnek", "tr", U'İ', true},   {"İnek", "tr", U'ı', false},
+      {"Işık", "tr", U'ı', true},    {"Işık", "tr", U'I', true},   {"Işık", "tr", U'i', false},
+      {"Çay", "tr", U'ç', true},     {"Çay", "tr", U'c', false},   {"Şeker", "tr", U'ş', true},
+      {"Ğ", "tr", U'ğ', true},
+      // Elsewhere I is the capital of i, and accents are blind.
+      {"Işık", "fr", U'i', true},    {"Insel", "de", U'I', true},  {"Été", "fr", U'e', true},
+      {"Ação", "pt_BR", U'a', true}, {"Çà", "fr", U'c', true}};
   for (const auto& [name, language, typed, reaches] : cases)
     EXPECT_EQ(lang::first_letter(name, language) == lang::letter_weight(typed, language), reaches)
         << name << " " << language << " " << static_cast<std::uint32_t>(typed);

@@ -269,7 +269,7 @@ class Form1 {
   bool slot_key(int keycode, int shift);  // Enter, Shift+Enter, Delete, Backspace
   bool list_key(int keycode);             // 1 to 5
   bool arrow_key(int keycode);
-  void letter_jump(int keycode, char32_t typed);
+  void letter_jump(int keycode, int shift, char32_t typed);
   void fill_slot();      // Enter: the selection into the next empty slot
   void combine_slots();  // Shift+Enter
   // A touch on the list's line for entry: on the game screen it selects

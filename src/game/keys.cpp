@@ -14,6 +14,7 @@ namespace quillvane {
 namespace {
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The cue of each speech output that Tab reaches, in mode order.
 const char* const kSpeechModeCues[] = {"/sounds/SAPI.wav", "/sounds/NVDA.wav", "/sounds/WE.wav",
@@ -28,7 +29,7 @@ void Form1::Form_KeyDown(int KeyCode, int Shift, char32_t typed) {
     return;
   // The game screen.
   if (slot_key(KeyCode, Shift) || list_key(KeyCode) || arrow_key(KeyCode)) return;
-  letter_jump(KeyCode, typed);
+  letter_jump(KeyCode, Shift, typed);
 }
 
 bool Form1::speech_output_key(int keycode) {
@@ -160,21 +161,24 @@ bool Form1::arrow_key(int keycode) {
   return true;
 }
 
-void Form1::letter_jump(int keycode, char32_t typed) {
+void Form1::letter_jump(int keycode, int shift, char32_t typed) {
   // The key code taken as a character, in upper case: the next entry after
   // the selection whose name starts with it, wrapping around.
   const std::string current = selectedname();
   const char letter = upper(static_cast<char>(keycode));
   // In another language the key is the letter typed (or, for a key that
-  // types none, the key code's letter), and a name is reached by the first
-  // letter the player hears, case- and accent-blind for the language.
+  // types none, the key code's letter, in the case Shift gives it: Turkish
+  // tells i from I), and a name is reached by the first letter the player
+  // hears, case- and accent-blind for the language.
   const std::string& code = language().code();
   char32_t weight = 0;
   if (!language().english()) {
-    if (typed != 0)
+    if (typed != 0) {
       weight = lang::letter_weight(typed, code);
-    else if (keycode > 32 && keycode < 127)
-      weight = lang::letter_weight(static_cast<char32_t>(keycode), code);
+    } else if (keycode > 32 && keycode < 127) {
+      const char key = (shift & mask::Shift) != 0 ? letter : lower(letter);
+      weight = lang::letter_weight(static_cast<char32_t>(static_cast<unsigned char>(key)), code);
+    }
     if (weight == 0) return;
   }
   auto matches = [&](int i) {

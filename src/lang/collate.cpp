@@ -1,5 +1,7 @@
 #include "lang/collate.h"
 
+#include <span>
+
 #include "lang/utf8.h"
 
 namespace quillvane::lang {
@@ -53,20 +55,60 @@ bool is_letter_or_digit(char32_t c) {
   return true;
 }
 
-// Appends the weights of one character.
+// A letter a language orders on its own instead of with its base letter:
+// either case of it, the letter (lower case) it stands beside, and where:
+// -1 just before that letter, 0 with it, 1 just after it, 2 after that.
+struct OwnLetter {
+  char32_t lower, upper;
+  char32_t beside;
+  int place;
+};
+
+// Spanish ñ after n.
+constexpr OwnLetter kSpanish[] = {{0xF1, 0xD1, 'n', 1}};
+// Polish: each letter with a diacritic after its base letter; ź, then ż, after z.
+constexpr OwnLetter kPolish[] = {
+    {0x105, 0x104, 'a', 1}, {0x107, 0x106, 'c', 1}, {0x119, 0x118, 'e', 1},
+    {0x142, 0x141, 'l', 1}, {0x144, 0x143, 'n', 1}, {0xF3, 0xD3, 'o', 1},
+    {0x15B, 0x15A, 's', 1}, {0x17A, 0x179, 'z', 1}, {0x17C, 0x17B, 'z', 2}};
+// Russian ё with е.
+constexpr OwnLetter kRussian[] = {{0x451, 0x401, 0x435, 0}};
+// Turkish: ç, ğ, ö, ş, ü after their base letters; dotless ı (capital I)
+// just before i, whose capital is the dotted İ.
+constexpr OwnLetter kTurkish[] = {
+    {0xE7, 0xC7, 'c', 1},  {0x11F, 0x11E, 'g', 1}, {0x131, 'I', 'i', -1}, {'i', 0x130, 'i', 0},
+    {0xF6, 0xD6, 'o', 1},  {0x15F, 0x15E, 's', 1}, {0xFC, 0xDC, 'u', 1}};
+
+struct LanguageLetters {
+  std::string_view language;
+  std::span<const OwnLetter> letters;
+};
+constexpr LanguageLetters kOwnLetters[] = {
+    {"es", kSpanish}, {"pl", kPolish}, {"ru", kRussian}, {"tr", kTurkish}};
+
+std::span<const OwnLetter> own_letters(std::string_view language) {
+  for (const LanguageLetters& entry : kOwnLetters)
+    if (entry.language == language) return entry.letters;
+  return {};
+}
+
+// Appends the weights of one character: a letter weighs twice its lower
+// case (its base letter's, accent-blind), so that a language's own letters
+// fit just before or after theirs.
 void weigh(std::u32string& key, char32_t c, std::string_view language) {
   if (c == ' ' || c == 0xA0) {
     key.push_back(' ' * 2);
     return;
   }
   if (!is_letter_or_digit(c)) return;
-  if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
-  if (c >= 0xC0 && c <= 0x17F) {
-    // Spanish ñ is a letter of its own, between n and o.
-    if (language == "es" && (c == 0xD1 || c == 0xF1)) {
-      key.push_back('n' * 2 + 1);
+  for (const OwnLetter& own : own_letters(language)) {
+    if (c == own.lower || c == own.upper) {
+      key.push_back(static_cast<char32_t>(static_cast<int>(own.beside * 2) + own.place));
       return;
     }
+  }
+  if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
+  if (c >= 0xC0 && c <= 0x17F) {
     const char base = kLatinBase[c - 0xC0];
     if (base == '*') {
       for (char letter : pair_of(c)) key.push_back(static_cast<char32_t>(letter) * 2);

@@ -1,7 +1,10 @@
 // Orders and finds names as a player of the language hears them: case- and
 // accent-blind, the language's own letters where it has them (Spanish ñ
-// after n; German ä, ö, ü as a, o, u and ß as ss). Used for every language
-// but English, whose order and letter jump are the game's own.
+// after n; Polish ą after a … ź and ż after z; Russian ё with е; Turkish ç,
+// ğ, ö, ş, ü after their letters and ı before i, with I the capital of ı and
+// İ the capital of i; German ä, ö, ü as a, o, u and ß as ss). One table per
+// language holds its own letters. Used for every language but English,
+// whose order and letter jump are the game's own.
 #pragma once
 
 #include <string>
