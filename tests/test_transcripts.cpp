@@ -17,6 +17,7 @@
 #include "fake_platform.h"
 #include "lang/catalog.h"
 #include "lang/collate.h"
+#include "lang/format.h"
 #include "lang/utf8.h"
 #include "platform/headless/headless_platform.h"
 
@@ -233,9 +234,44 @@ TEST(Languages, TheCommandLineChoosesAndSettingsKeepIt) {
 }
 
 // Every item has a name of its own in each catalog: the list and the letter
+// The plural forms come from each catalog's own Plural-Forms expression:
+// the steps line for the counts where the languages' rules part ways.
+TEST(Languages, PluralFormsFollowEachCatalogsRule) {
+  const std::vector<unsigned long> counts{0, 1, 2, 5, 11, 12, 21, 22, 25, 101, 111};
+  // The word after the number in "You have made N steps so far.", per count.
+  const std::vector<std::pair<std::string, std::vector<std::string>>> expected{
+      {"pl", {"kroków", "krok", "kroki", "kroków", "kroków", "kroków", "kroków", "kroki", "kroków",
+              "kroków", "kroków"}},
+      {"ru", {"ходов", "ход", "хода", "ходов", "ходов", "ходов", "ход", "хода", "ходов", "ход",
+              "ходов"}},
+      {"tr", {"adım", "adım", "adım", "adım", "adım", "adım", "adım", "adım", "adım", "adım",
+              "adım"}},
+      {"fr", {"coup", "coup", "coups", "coups", "coups", "coups", "coups", "coups", "coups",
+              "coups", "coups"}},
+      {"pt_BR", {"jogada", "jogada", "jogadas", "jogadas", "jogadas", "jogadas", "jogadas",
+                 "jogadas", "jogadas", "jogadas", "jogadas"}},
+      {"it", {"mosse", "mossa", "mosse", "mosse", "mosse", "mosse", "mosse", "mosse", "mosse",
+              "mosse", "mosse"}},
+  };
+  for (const auto& [code, words] : expected) {
+    auto bytes =
+        read_bytes(std::string(QUILLVANE_LOCALE_DIR) + "/" + code + "/LC_MESSAGES/quillvane.mo");
+    auto catalog = lang::Catalog::parse(bytes, code);
+    ASSERT_TRUE(catalog) << code;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+      const std::string line(catalog->plural("You have made %1$d steps so far.",
+                                             "You have made %1$d steps so far.", counts[i]));
+      const std::string number = std::to_string(counts[i]);
+      const std::string said = lang::format(line, {number});
+      EXPECT_NE(said.find(number + " " + words[i]), std::string::npos)
+          << code << " " << counts[i] << ": " << said;
+    }
+  }
+}
+
 // jump would mix up two items heard alike.
 TEST(Languages, EveryItemHasANameOfItsOwn) {
-  for (const std::string code : {"es", "de"}) {
+  for (const std::string code : {"es", "de", "fr", "it", "pt_BR", "pl", "ru", "tr"}) {
     auto bytes =
         read_bytes(std::string(QUILLVANE_LOCALE_DIR) + "/" + code + "/LC_MESSAGES/quillvane.mo");
     auto catalog = lang::Catalog::parse(bytes, code);

@@ -5,10 +5,13 @@
 // page's own texts. The game reads the same catalog in its own memory.
 
 // The languages the page offers, each named in its own language.
-export const offered = [['en', 'English'], ['es', 'Español'], ['de', 'Deutsch']];
+export const offered = [
+  ['en', 'English'], ['es', 'Español'], ['de', 'Deutsch'], ['fr', 'Français'], ['it', 'Italiano'],
+  ['pt_BR', 'Português (Brasil)'], ['pl', 'Polski'], ['ru', 'Русский'], ['tr', 'Türkçe'],
+];
 // The catalogs the site carries: every translation, and the pseudo-language
 // qps (every text bracketed) that the tests play; English needs none.
-export const carried = ['es', 'de', 'qps'];
+export const carried = ['es', 'de', 'fr', 'it', 'pt_BR', 'pl', 'ru', 'tr', 'qps'];
 
 // Where the site keeps a language's catalog.
 export function catalogPath(code) {

@@ -40,7 +40,7 @@ test('codes are read as the game reads them, and spoken when the site has their 
   const cases = [
     ['es', 'es', 'es'], ['ES', 'es', 'es'], ['es-MX', 'es_MX', 'es'], ['de_AT.UTF-8@euro', 'de_AT', 'de'],
     ['de-CH', 'de_CH', 'de'], ['en', 'en', 'en'], ['en-GB', 'en_GB', 'en'], ['qps', 'qps', 'qps'],
-    ['fr', 'fr', ''], ['pt-BR', 'pt_BR', ''], ['', '', ''], ['e', '', ''], ['english', '', ''],
+    ['fr', 'fr', 'fr'], ['pt-BR', 'pt_BR', 'pt_BR'], ['pt', 'pt', ''], ['ja', 'ja', ''], ['', '', ''], ['e', '', ''], ['english', '', ''],
     ['es-', '', ''], ['../es', '', ''], ['es_MX_x', '', ''], ['zh-Hant', 'zh_HANT', ''],
   ];
   for (const [raw, code, language] of cases) {
@@ -51,8 +51,9 @@ test('codes are read as the game reads them, and spoken when the site has their 
 
 test("the browser's languages choose the first the page speaks, else English", () => {
   const cases = [
-    [['es-ES', 'es', 'en'], 'es'], [['fr-FR', 'de-AT', 'es'], 'de'], [['fr', 'it'], 'en'],
-    [['en-US', 'es'], 'en'], [[], 'en'], [undefined, 'en'], [['pt-BR', 'es-419'], 'es'],
+    [['es-ES', 'es', 'en'], 'es'], [['fr-FR', 'de-AT', 'es'], 'fr'], [['ja', 'it'], 'it'],
+    [['en-US', 'es'], 'en'], [[], 'en'], [undefined, 'en'], [['pt-BR', 'es-419'], 'pt_BR'],
+    [['pt-PT', 'es'], 'es'], [['zh', 'ko'], 'en'], [['ru-RU'], 'ru'], [['tr'], 'tr'],
   ];
   for (const [languages, code] of cases) assert.strictEqual(browserLanguage(languages), code, String(languages));
 });
@@ -62,7 +63,9 @@ test('the page offers each translation the repository has, named in its own lang
     .filter((name) => name.endsWith('.po')).map((name) => name.slice(0, -3)).sort();
   assert.deepStrictEqual(offered.map(([code]) => code).sort(), ['en', ...translations].sort());
   assert.deepStrictEqual([...carried].sort(), [...translations, 'qps'].sort());
-  assert.deepStrictEqual(offered, [['en', 'English'], ['es', 'Español'], ['de', 'Deutsch']]);
+  assert.deepStrictEqual(offered.map(([, name]) => name), [
+    'English', 'Español', 'Deutsch', 'Français', 'Italiano', 'Português (Brasil)', 'Polski',
+    'Русский', 'Türkçe']);
   assert.strictEqual(catalogPath('es'), 'locale/es/LC_MESSAGES/quillvane.mo');
 });
 
