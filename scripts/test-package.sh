@@ -93,7 +93,7 @@ for path in usr/bin/quillvane usr/share/applications/quillvane.desktop \
   usr/share/icons/hicolor/128x128/apps/quillvane.png \
   usr/share/metainfo/io.github.quillvane.Quillvane.metainfo.xml \
   usr/share/man/man6/quillvane.6.gz usr/share/doc/quillvane/copyright \
-  usr/share/locale/es/LC_MESSAGES/quillvane.mo usr/share/locale/de/LC_MESSAGES/quillvane.mo; do
+  $(for po in po/*.po; do echo "usr/share/locale/$(basename "$po" .po)/LC_MESSAGES/quillvane.mo"; done); do
   [[ -f "$contents/$path" ]] || e2e_fail "the package lacks /$path"
 done
 [[ "$(dpkg-deb -f "$deb" Recommends)" == *speech-dispatcher* ]] || e2e_fail "speech-dispatcher is not recommended"

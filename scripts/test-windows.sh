@@ -76,7 +76,8 @@ zip=$build/quillvane-${version// /-}-windows-x86_64.zip
 }
 mkdir -p "$work/zip"
 (cd "$work/zip" && cmake -E tar xf "$zip")
-for language in es de; do
+for po in po/*.po; do
+  language=$(basename "$po" .po)
   [[ -f $work/zip/Quillvane/locale/$language/LC_MESSAGES/quillvane.mo ]] || {
     echo "the zip lacks the $language catalog" >&2
     exit 1
