@@ -6,8 +6,10 @@
 // list; the language choice, worked with the keyboard as a player does,
 // turns the page German at once and the game German from the next load,
 // over the game's own writes of settings.ini; settings.ini naming a
-// language with no catalog plays English and says so; and the
-// pseudo-language qps brackets every text of the page.
+// language with no catalog plays English and says so; the
+// pseudo-language qps brackets every text of the page; French and
+// Brazilian Portuguese browsers get the page and the game in their
+// language; and the choice moves through all nine languages by keyboard.
 //   node e2e-language.js URL OUT_DIR TRANSCRIPTS_DIR
 'use strict';
 const fs = require('node:fs');
@@ -183,13 +185,15 @@ async function spanish(browser) {
              options: buttons.map((input) => [input.value, input.parentElement.textContent, input.parentElement.lang]) };
   });
   const { offered } = await import('../language.js');
-  assert.deepStrictEqual(choice.options, offered.map(([code, name]) => [code, name, code]), state.step);
-  assert.deepStrictEqual(choice.options.map(([code]) => code), ['en', 'es', 'de'], state.step);
+  assert.deepStrictEqual(choice.options, offered.map(([code, name]) => [code, name, code.replace('_', '-')]),
+                         state.step);
+  assert.deepStrictEqual(choice.options.map(([code]) => code),
+                         ['en', 'es', 'de', 'fr', 'it', 'pt_BR', 'pl', 'ru', 'tr'], state.step);
   assert.strictEqual(choice.value, 'es');
   assert.strictEqual(choice.label, 'Idioma');
   for (const [width, height] of choice.sizes) assert.ok(width >= 44 && height >= 44, `${state.step}: ${width} x ${height}`);
   assert.ok((await accessibleNames(page, ['group'])).includes('Idioma'), `${state.step}: the choice's name`);
-  assert.deepStrictEqual((await accessibleNames(page, ['radio'])), ['English', 'Español', 'Deutsch'], state.step);
+  assert.deepStrictEqual((await accessibleNames(page, ['radio'])), offered.map(([, name]) => name), state.step);
   await page.screenshot({ path: path.join(outDir, 'page-spanish.png') });
 
   // The game in Spanish: the help page and a new game, line for line as
@@ -316,9 +320,47 @@ async function pseudoLanguage(browser) {
   await page.close();
 }
 
+// French, then Brazilian Portuguese, from the browser's languages: the page
+// and its buttons in the language, lang set on the page and then on the
+// log, the game's first lines as the native game says them. Then the
+// choice moved through all nine languages with the arrow keys, the page
+// following each.
+async function moreLanguages(browser) {
+  const { offered } = await import('../language.js');
+  for (const [wanted, code, lang] of [[['fr-FR', 'fr', 'en'], 'fr', 'fr'], [['pt-BR', 'pt', 'en'], 'pt_BR', 'pt-BR']]) {
+    const page = await openPage(browser, languages(wanted));
+    state.step = `the page in ${code}`;
+    await load(page);
+    assert.deepStrictEqual(await langs(page), [lang, ''], state.step);
+    await checkPageTexts(page, code, poTranslations(code));
+    const translated = poTranslations(code);
+    const { texts } = await textsModule;
+    assert.strictEqual(await page.$eval('#start', (e) => e.textContent), translated.get(texts.start), state.step);
+    state.step = `Start in ${code}`;
+    const game = transcriptBlocks(path.join(transcripts, `${code}-game.expected`), 'utf8');
+    await start(page, game[0].says);
+    assert.deepStrictEqual(await langs(page), [lang, lang], state.step);
+    await page.close();
+  }
+  const page = await openPage(browser, languages(['en']));
+  state.step = 'the language choice moved with the arrow keys';
+  await load(page);
+  await page.focus('#language-choice input[value="en"]');
+  for (let i = 0; i < offered.length; i += 1) {
+    const [code] = offered[i];
+    if (i > 0) await page.keyboard.press('ArrowDown');
+    await page.waitForFunction((want) => document.documentElement.lang === want,
+                               { timeout: 30000 }, code.replace('_', '-'));
+    const checked = await page.evaluate(() => [document.querySelector('#language-choice input:checked').value,
+                                               document.activeElement.value]);
+    assert.deepStrictEqual(checked, [code, code], `${state.step}: ${code}`);
+  }
+  await page.close();
+}
+
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
-  for (const scenario of [spanish, spanishLetters, unknownLanguage, pseudoLanguage]) {
+  for (const scenario of [spanish, spanishLetters, unknownLanguage, pseudoLanguage, moreLanguages]) {
     const { browser } = await launch();
     try {
       await scenario(browser);
