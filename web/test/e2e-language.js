@@ -288,13 +288,13 @@ async function unknownLanguage(browser) {
   const page = await openPage(browser, languages(['es']));
   state.step = 'a language with no catalog';
   await load(page);
-  await keepFile(page, 'settings.ini', Buffer.from(' 100 \r\n 0 \r\nfr\r\n', 'latin1'));
+  await keepFile(page, 'settings.ini', Buffer.from(' 100 \r\n 0 \r\nja\r\n', 'latin1'));
   await reload(page);
   await page.waitForFunction(() => document.documentElement.lang === 'en', { timeout: 30000 });
   assert.strictEqual(await page.$eval('#start', (e) => e.textContent), 'Start Quillvane');
   assert.strictEqual(await page.$eval('#language-choice input:checked', (e) => e.value), 'en');
   const welcome = transcriptBlocks(path.join(transcripts, 'combine-dirt-water.expected'))[0].says;
-  await start(page, [...welcome, 'There is no translation for fr: the game speaks English.']);
+  await start(page, [...welcome, 'There is no translation for ja: the game speaks English.']);
   assert.deepStrictEqual(await langs(page), ['en', 'en'], state.step);
   await page.close();
 }
@@ -320,28 +320,31 @@ async function pseudoLanguage(browser) {
   await page.close();
 }
 
-// French, then Brazilian Portuguese, from the browser's languages: the page
-// and its buttons in the language, lang set on the page and then on the
-// log, the game's first lines as the native game says them. Then the
-// choice moved through all nine languages with the arrow keys, the page
-// following each.
-async function moreLanguages(browser) {
+// A browser whose languages begin with `wanted` (French, Brazilian
+// Portuguese): the page and its buttons in the language, lang set on the
+// page and then on the log, the game's first lines as the native game says
+// them.
+const browserIn = (wanted, code, lang) => async function pageInBrowsersLanguage(browser) {
+  const page = await openPage(browser, languages(wanted));
+  state.step = `the page in ${code}`;
+  await load(page);
+  await page.waitForFunction((want) => document.documentElement.lang === want, { timeout: 30000 }, lang);
+  assert.deepStrictEqual(await langs(page), [lang, ''], state.step);
+  const translated = poTranslations(code);
+  await checkPageTexts(page, code, translated);
+  const { texts } = await textsModule;
+  assert.strictEqual(await page.$eval('#start', (e) => e.textContent), translated.get(texts.start), state.step);
+  state.step = `Start in ${code}`;
+  const game = transcriptBlocks(path.join(transcripts, `${code}-game.expected`), 'utf8');
+  await start(page, game[0].says);
+  assert.deepStrictEqual(await langs(page), [lang, lang], state.step);
+  await page.close();
+};
+
+// The choice moved through all nine languages with the arrow keys, the
+// page following each.
+async function choiceByKeyboard(browser) {
   const { offered } = await import('../language.js');
-  for (const [wanted, code, lang] of [[['fr-FR', 'fr', 'en'], 'fr', 'fr'], [['pt-BR', 'pt', 'en'], 'pt_BR', 'pt-BR']]) {
-    const page = await openPage(browser, languages(wanted));
-    state.step = `the page in ${code}`;
-    await load(page);
-    assert.deepStrictEqual(await langs(page), [lang, ''], state.step);
-    await checkPageTexts(page, code, poTranslations(code));
-    const translated = poTranslations(code);
-    const { texts } = await textsModule;
-    assert.strictEqual(await page.$eval('#start', (e) => e.textContent), translated.get(texts.start), state.step);
-    state.step = `Start in ${code}`;
-    const game = transcriptBlocks(path.join(transcripts, `${code}-game.expected`), 'utf8');
-    await start(page, game[0].says);
-    assert.deepStrictEqual(await langs(page), [lang, lang], state.step);
-    await page.close();
-  }
   const page = await openPage(browser, languages(['en']));
   state.step = 'the language choice moved with the arrow keys';
   await load(page);
@@ -360,7 +363,9 @@ async function moreLanguages(browser) {
 
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
-  for (const scenario of [spanish, spanishLetters, unknownLanguage, pseudoLanguage, moreLanguages]) {
+  for (const scenario of [spanish, spanishLetters, unknownLanguage, pseudoLanguage,
+    browserIn(['fr-FR', 'fr', 'en'], 'fr', 'fr'), browserIn(['pt-BR', 'pt', 'en'], 'pt_BR', 'pt-BR'),
+    choiceByKeyboard]) {
     const { browser } = await launch();
     try {
       await scenario(browser);
