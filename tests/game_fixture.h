@@ -8,8 +8,8 @@
 
 #include "fake_platform.h"
 #include "game/form1.h"
-#include "game/run_game.h"
 #include "game/names.h"
+#include "game/run_game.h"
 #include "platform/keys.h"
 
 namespace quillvane::testing {
@@ -28,8 +28,8 @@ struct GameFixture {
   // Settles settings.ini as a start does (no command-line choices), for the
   // next Form_Load to take.
   void keep_settings_from_folder() {
-    platform.set_settings(merge_choices(saved_settings(platform.open_file(path("settings.ini"))),
-                                        "", std::nullopt));
+    platform.set_settings(
+        merge_choices(saved_settings(platform.open_file(path("settings.ini"))), "", std::nullopt));
   }
   // Starts a game the way the difficulty menu does, then forgets what it said.
   void start(int level) {

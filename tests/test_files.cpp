@@ -52,10 +52,18 @@ TEST(TextFormat, StrictNumberParsing) {
     bool ok;
     std::int64_t value;
   };
-  const Case cases[] = {{" 12 ", true, 12}, {"-1 ", true, -1}, {"7", true, 7},
-                        {"  0", true, 0},   {"", false, 0},    {" ", false, 0},
-                        {"1 2", false, 0},  {"x", false, 0},   {"- 1", false, 0},
-                        {"1.5", false, 0},  {"+3", false, 0},  {"99999999999999999999", false, 0},
+  const Case cases[] = {{" 12 ", true, 12},
+                        {"-1 ", true, -1},
+                        {"7", true, 7},
+                        {"  0", true, 0},
+                        {"", false, 0},
+                        {" ", false, 0},
+                        {"1 2", false, 0},
+                        {"x", false, 0},
+                        {"- 1", false, 0},
+                        {"1.5", false, 0},
+                        {"+3", false, 0},
+                        {"99999999999999999999", false, 0},
                         {"\t3", false, 0},
                         // Past 2^64 a number is out of range, never its wrapped rest (25).
                         {"18446744073709551641", false, 0},

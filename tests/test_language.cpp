@@ -69,7 +69,9 @@ TEST(Catalog, FindsTextsNamesAndPluralFormsInEitherByteOrder) {
   const std::vector<std::pair<std::string, std::string>> messages{
       {"", kHeader},
       {"Menu", "Menú"},
-      {"item\x04" "Dirt", "Tierra"},
+      {"item\x04"
+       "Dirt",
+       "Tierra"},
       {"collection\x04General collection", "colección General"},
       {"%1$d step\0%1$d steps"s, "%1$d paso\0%1$d pasos\0%1$d pasitos"s},
       {"Untranslated", ""}};
@@ -214,8 +216,8 @@ TEST(Collate, OrdersNamesAsTheLanguageHearsThem) {
       // Turkish: ç after c, ğ after g, ı (capital I) before i (capital İ),
       // ö after o, ş after s, ü after u.
       {"tr",
-       {"Cam", "Çay", "Gece", "Göl", "Ğ", "Hava", "ılık", "Işık", "İnek", "ip", "Ot", "Ördek",
-        "Su", "Şeker", "Un", "Üzüm"}},
+       {"Cam", "Çay", "Gece", "Göl", "Ğ", "Hava", "ılık", "Işık", "İnek", "ip", "Ot", "Ördek", "Su",
+        "Şeker", "Un", "Üzüm"}},
       // French, Italian, Portuguese: accent-blind.
       {"fr", {"Abeille", "Âne", "Cerise", "Château", "Éclair", "Étoile", "Forêt"}},
       {"it", {"Acqua", "Àncora", "Caffè", "Città", "Perché"}},
@@ -236,27 +238,55 @@ TEST(Collate, OrdersNamesAsTheLanguageHearsThem) {
 
 TEST(Collate, ALetterReachesTheNamesThatStartWithIt) {
   const std::vector<std::tuple<std::string, std::string, char32_t, bool>> cases{
-      {"Árbol", "es", U'a', true},   {"Árbol", "es", U'Á', true},  {"árbol", "es", U'A', true},
-      {"Ñame", "es", U'ñ', true},    {"Ñame", "es", U'n', false},  {"Nube", "es", U'ñ', false},
-      {"Äpfel", "de", U'ä', true},   {"Apfel", "de", U'ä', true},  {"Äpfel", "de", U'a', true},
-      {"Straße", "de", U'ß', true},  {"Öl", "de", U'o', true},     {"Über", "de", U'U', true},
-      {"[Dírt]", "qps", U'd', true}, {"¡Hola!", "es", U'h', true}, {"Єва", "uk", U'є', true},
-      {"Хліб", "uk", U'х', true},    {"Dirt", "de", U'e', false},
+      {"Árbol", "es", U'a', true},
+      {"Árbol", "es", U'Á', true},
+      {"árbol", "es", U'A', true},
+      {"Ñame", "es", U'ñ', true},
+      {"Ñame", "es", U'n', false},
+      {"Nube", "es", U'ñ', false},
+      {"Äpfel", "de", U'ä', true},
+      {"Apfel", "de", U'ä', true},
+      {"Äpfel", "de", U'a', true},
+      {"Straße", "de", U'ß', true},
+      {"Öl", "de", U'o', true},
+      {"Über", "de", U'U', true},
+      {"[Dírt]", "qps", U'd', true},
+      {"¡Hola!", "es", U'h', true},
+      {"Єва", "uk", U'є', true},
+      {"Хліб", "uk", U'х', true},
+      {"Dirt", "de", U'e', false},
       // Polish letters are letters of their own: l does not reach Ł.
-      {"Łąka", "pl", U'ł', true},    {"Łąka", "pl", U'l', false},  {"Lustro", "pl", U'ł', false},
-      {"Żaba", "pl", U'ż', true},    {"Żaba", "pl", U'z', false},  {"Źrebię", "pl", U'ż', false},
-      {"Ąb", "pl", U'Ą', true},      {"Ósemka", "pl", U'o', false},
+      {"Łąka", "pl", U'ł', true},
+      {"Łąka", "pl", U'l', false},
+      {"Lustro", "pl", U'ł', false},
+      {"Żaba", "pl", U'ż', true},
+      {"Żaba", "pl", U'z', false},
+      {"Źrebię", "pl", U'ż', false},
+      {"Ąb", "pl", U'Ą', true},
+      {"Ósemka", "pl", U'o', false},
       // Russian: a Cyrillic letter in either case; ё and е reach each other.
-      {"Яблоко", "ru", U'я', true},  {"Жук", "ru", U'ж', true},    {"ёж", "ru", U'Е', true},
-      {"Ель", "ru", U'ё', true},     {"Жук", "ru", U'з', false},
+      {"Яблоко", "ru", U'я', true},
+      {"Жук", "ru", U'ж', true},
+      {"ёж", "ru", U'Е', true},
+      {"Ель", "ru", U'ё', true},
+      {"Жук", "ru", U'з', false},
       // Turkish: i and İ reach İ-names, ı and I reach I-names.
-      {"İnek", "tr", U'i', true},    {"İnek", "tr", U'İ', true},   {"İnek", "tr", U'ı', false},
-      {"Işık", "tr", U'ı', true},    {"Işık", "tr", U'I', true},   {"Işık", "tr", U'i', false},
-      {"Çay", "tr", U'ç', true},     {"Çay", "tr", U'c', false},   {"Şeker", "tr", U'ş', true},
+      {"İnek", "tr", U'i', true},
+      {"İnek", "tr", U'İ', true},
+      {"İnek", "tr", U'ı', false},
+      {"Işık", "tr", U'ı', true},
+      {"Işık", "tr", U'I', true},
+      {"Işık", "tr", U'i', false},
+      {"Çay", "tr", U'ç', true},
+      {"Çay", "tr", U'c', false},
+      {"Şeker", "tr", U'ş', true},
       {"Ğ", "tr", U'ğ', true},
       // Elsewhere I is the capital of i, and accents are blind.
-      {"Işık", "fr", U'i', true},    {"Insel", "de", U'I', true},  {"Été", "fr", U'e', true},
-      {"Ação", "pt_BR", U'a', true}, {"Çà", "fr", U'c', true}};
+      {"Işık", "fr", U'i', true},
+      {"Insel", "de", U'I', true},
+      {"Été", "fr", U'e', true},
+      {"Ação", "pt_BR", U'a', true},
+      {"Çà", "fr", U'c', true}};
   for (const auto& [name, language, typed, reaches] : cases)
     EXPECT_EQ(lang::first_letter(name, language) == lang::letter_weight(typed, language), reaches)
         << name << " " << language << " " << static_cast<std::uint32_t>(typed);

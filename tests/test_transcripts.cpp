@@ -240,18 +240,22 @@ TEST(Languages, PluralFormsFollowEachCatalogsRule) {
   const std::vector<unsigned long> counts{0, 1, 2, 5, 11, 12, 21, 22, 25, 101, 111};
   // The word after the number in "You have made N steps so far.", per count.
   const std::vector<std::pair<std::string, std::vector<std::string>>> expected{
-      {"pl", {"kroków", "krok", "kroki", "kroków", "kroków", "kroków", "kroków", "kroki", "kroków",
-              "kroków", "kroków"}},
-      {"ru", {"ходов", "ход", "хода", "ходов", "ходов", "ходов", "ход", "хода", "ходов", "ход",
-              "ходов"}},
-      {"tr", {"adım", "adım", "adım", "adım", "adım", "adım", "adım", "adım", "adım", "adım",
-              "adım"}},
-      {"fr", {"coup", "coup", "coups", "coups", "coups", "coups", "coups", "coups", "coups",
-              "coups", "coups"}},
-      {"pt_BR", {"jogada", "jogada", "jogadas", "jogadas", "jogadas", "jogadas", "jogadas",
-                 "jogadas", "jogadas", "jogadas", "jogadas"}},
-      {"it", {"mosse", "mossa", "mosse", "mosse", "mosse", "mosse", "mosse", "mosse", "mosse",
-              "mosse", "mosse"}},
+      {"pl",
+       {"kroków", "krok", "kroki", "kroków", "kroków", "kroków", "kroków", "kroki", "kroków",
+        "kroków", "kroków"}},
+      {"ru",
+       {"ходов", "ход", "хода", "ходов", "ходов", "ходов", "ход", "хода", "ходов", "ход", "ходов"}},
+      {"tr",
+       {"adım", "adım", "adım", "adım", "adım", "adım", "adım", "adım", "adım", "adım", "adım"}},
+      {"fr",
+       {"coup", "coup", "coups", "coups", "coups", "coups", "coups", "coups", "coups", "coups",
+        "coups"}},
+      {"pt_BR",
+       {"jogada", "jogada", "jogadas", "jogadas", "jogadas", "jogadas", "jogadas", "jogadas",
+        "jogadas", "jogadas", "jogadas"}},
+      {"it",
+       {"mosse", "mossa", "mosse", "mosse", "mosse", "mosse", "mosse", "mosse", "mosse", "mosse",
+        "mosse"}},
   };
   for (const auto& [code, words] : expected) {
     auto bytes =

@@ -76,8 +76,8 @@ constexpr OwnLetter kRussian[] = {{0x451, 0x401, 0x435, 0}};
 // Turkish: ç, ğ, ö, ş, ü after their base letters; dotless ı (capital I)
 // just before i, whose capital is the dotted İ.
 constexpr OwnLetter kTurkish[] = {
-    {0xE7, 0xC7, 'c', 1},  {0x11F, 0x11E, 'g', 1}, {0x131, 'I', 'i', -1}, {'i', 0x130, 'i', 0},
-    {0xF6, 0xD6, 'o', 1},  {0x15F, 0x15E, 's', 1}, {0xFC, 0xDC, 'u', 1}};
+    {0xE7, 0xC7, 'c', 1}, {0x11F, 0x11E, 'g', 1}, {0x131, 'I', 'i', -1}, {'i', 0x130, 'i', 0},
+    {0xF6, 0xD6, 'o', 1}, {0x15F, 0x15E, 's', 1}, {0xFC, 0xDC, 'u', 1}};
 
 struct LanguageLetters {
   std::string_view language;
