@@ -18,6 +18,7 @@ bash tests/e2e/terminal.sh "$build" shift
 bash tests/e2e/terminal.sh "$build" alt
 bash tests/e2e/stalled_speech.sh "$build"
 bash tests/e2e/voice_language.sh "$build"
+bash tests/e2e/own_letters.sh "$build"
 bash tests/e2e/braille.sh "$build"
 bash tests/e2e/xterm.sh "$build" xterm
 bash tests/e2e/xterm.sh "$build" tmux

@@ -75,8 +75,12 @@ export function translateKey(event) {
     keycode = vk.Digit0 + Number(event.code.slice(5));
   } else if (/^[a-zA-Z]$/.test(event.key)) {
     keycode = event.key.toUpperCase().charCodeAt(0);
+  } else if (/^Key[A-Z]$/.test(event.code) && (character = typedCharacter(event.key))) {
+    // A letter that is not Latin on a key of A to Z (a Cyrillic я on Z,
+    // Turkish ı on I): the key's position for English, and the letter it
+    // types for the other languages, which jump by it.
+    return { keycode: event.code.charCodeAt(3), shift, prevent: true, character };
   } else if (/^Key[A-Z]$/.test(event.code)) {
-    // A layout whose letters are not Latin: the key's position.
     keycode = event.code.charCodeAt(3);
   } else if ((character = typedCharacter(event.key))) {
     // A letter of the player's keyboard beyond A to Z (ñ, ä, ß on their

@@ -233,6 +233,26 @@ TEST(SdlKeys, LettersBeyondAToZComeWithTheirCharacters) {
   EXPECT_EQ(sdl(SDLK_a).character, 0u);
 }
 
+// The text SDL's text input gives for a key: its letter, in the case Shift
+// gave it, else nothing.
+TEST(SdlKeys, TheTypedTextGivesTheLetter) {
+  const std::vector<std::pair<const char*, char32_t>> cases{
+      {"\xD1\x8F", 0x44F},    // я
+      {"\xD0\xAF", 0x42F},    // Я
+      {"\xC4\xB0", 0x130},    // İ
+      {"I", U'I'},              // Shift+ı on a Turkish keyboard
+      {"i", U'i'},              //
+      {"\xC5\x82", 0x142},    // ł
+      {" ", 0},                 // Space types no letter
+      {"1", 0},                 // nor does a digit
+      {"ab", 0},                // two letters are no key's
+      {"", 0},                  //
+      {"\xE2\x80\x8B", 0},   // an invisible space
+      {"\xFF", 0},             // no UTF-8
+  };
+  for (const auto& [text, letter] : cases) EXPECT_EQ(typed_letter(text), letter) << text;
+}
+
 // What real terminals send for the keys of the game, in every form: plain
 // bytes, xterm's modifyOtherKeys (ESC [ 27 ; m ; c ~), CSI u as tmux's
 // extended keys and the kitty keyboard protocol send it, and the keypad.

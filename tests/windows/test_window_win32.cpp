@@ -71,6 +71,37 @@ TEST_F(WindowTest, KeysReachTheGameWithTheirCodesAndCtrlOncePerPress) {
                                                        "key 121 0", "key 107 0"}));
 }
 
+// A key carries the letter its WM_CHAR types, whatever the code page: a
+// Cyrillic я on the key of Z keeps the key's code (English plays by it),
+// and a layout's own key (Turkish i on VK_OEM_7, Turkish İ) is its
+// character alone.
+TEST_F(WindowTest, KeysCarryTheUnicodeLetterTheyType) {
+  const struct {
+    int keycode;
+    wchar_t typed;
+    std::string event;
+  } cases[] = {
+      {'Z', 0x044F, "key 90 0 char 1103"},  // я
+      {VK_OEM_7, L'i', "key 0 0 char 105"},
+      {VK_OEM_7, 0x0130, "key 0 0 char 304"},  // İ
+      {'I', 0x0131, "key 73 0 char 305"},      // ı
+      {VK_RETURN, 0, "key 13 0 char 0"},
+  };
+  for (const auto& c : cases) {
+    post_key(WM_KEYDOWN, c.keycode);
+    if (c.typed) ASSERT_TRUE(PostMessageW(platform.window(), WM_CHAR, c.typed, 1));
+    std::vector<std::string> events;
+    while (auto event = platform.next_event(platform.now())) {
+      if (event->kind != Event::Kind::key) continue;
+      events.push_back("key " + std::to_string(event->keycode) + " " +
+                       std::to_string(event->shift) + " char " +
+                       std::to_string(static_cast<unsigned>(event->character)));
+    }
+    ASSERT_FALSE(events.empty()) << c.event;
+    EXPECT_EQ(events.front(), c.event);
+  }
+}
+
 TEST_F(WindowTest, AWaitEndsWhenAKeyArrives) {
   post_key(WM_KEYDOWN, VK_TAB);
   // Without the key this would sleep an hour: returning at all is the test.

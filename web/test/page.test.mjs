@@ -52,7 +52,15 @@ test('keys become the game key codes and shift mask, the browser kept out', () =
     [keydown('d', 'KeyD'), 68, 0, true],
     [keydown('D', 'KeyD', shift), 68, 1, true],
     [keydown('a', 'KeyQ'), 65, 0, true],  // AZERTY: the key marked A
-    [keydown('ф', 'KeyA'), 65, 0, true],  // a Cyrillic layout: the position
+    // A Cyrillic layout: the position, and the letter typed.
+    [keydown('ф', 'KeyA'), 65, 0, true, 0x444],
+    [keydown('Я', 'KeyZ', shift), 90, 1, true, 0x42f],
+    // Turkish Q: ı on the key of I (with Shift the Latin I), i and İ on
+    // the key after L.
+    [keydown('ı', 'KeyI'), 73, 0, true, 0x131],
+    [keydown('I', 'KeyI', shift), 73, 1, true],
+    [keydown('i', 'Quote', {}, 222), 73, 0, true],
+    [keydown('İ', 'Quote', shift, 222), 0, 1, true, 0x130],
     [keydown('=', 'Equal'), 187, 0, true],
     [keydown('+', 'Equal', shift), 187, 1, true],
     [keydown('-', 'Minus'), 189, 0, true],
@@ -75,8 +83,8 @@ test('keys become the game key codes and shift mask, the browser kept out', () =
     // Letters beyond A to Z on their keyboards: the character, no key code,
     // wherever the key is (ß where the US minus key is, ñ and ö where its
     // semicolon is), with Shift as pressed; a letter composed on a Latin
-    // letter's key (á) keeps that key; the digits' row stays digits (é on
-    // a French 2).
+    // letter's key (á) keeps that key and carries the letter; the digits'
+    // row stays digits (é on a French 2).
     [keydown('ñ', 'Semicolon', {}, 192), 0, 0, true, 0xf1],
     [keydown('Ñ', 'Semicolon', shift, 192), 0, 1, true, 0xd1],
     [keydown('ß', 'Minus', {}, 219), 0, 0, true, 0xdf],
@@ -84,7 +92,7 @@ test('keys become the game key codes and shift mask, the browser kept out', () =
     [keydown('ö', 'Semicolon', {}, 192), 0, 0, true, 0xf6],
     [keydown('ü', 'BracketLeft', {}, 186), 0, 0, true, 0xfc],
     [keydown('ç', 'Backslash', {}, 191), 0, 0, true, 0xe7],
-    [keydown('á', 'KeyA'), 65, 0, true],
+    [keydown('á', 'KeyA'), 65, 0, true, 0xe1],
     [keydown('é', 'Digit2', {}, 50), 50, 0, true],
   ];
   for (const [event, keycode, mask, prevent, character = 0] of cases) {

@@ -1,8 +1,20 @@
 #include "platform/sdl/sdl_keys.h"
 
+#include "lang/utf8.h"
 #include "platform/keys.h"
 
 namespace quillvane {
+
+char32_t typed_letter(const char* text) {
+  const std::string_view bytes(text);
+  if (bytes.empty() || !lang::valid_utf8(bytes)) return 0;
+  char32_t code = 0;
+  if (lang::decode_utf8(bytes, 0, code) != bytes.size()) return 0;
+  if ((code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z')) return code;
+  if (code < 0xA1 || (code >= 0x2000 && code <= 0x200F) || (code >= 0x2028 && code <= 0x202F))
+    return 0;
+  return code;
+}
 
 int shift_mask(Uint16 modifiers) {
   int bits = mask::None;

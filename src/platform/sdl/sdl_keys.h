@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <optional>
+#include <string_view>
 
 namespace quillvane {
 
@@ -20,6 +21,13 @@ struct VirtualKey {
 // hears of (or an auto-repeated modifier key). Num Lock selects the keypad's
 // digits or its navigation keys, as on Windows.
 std::optional<VirtualKey> translate_key(SDL_Keycode key, Uint16 modifiers, bool repeat);
+
+// The letter a key typed, from the text SDL's text input gave for it (UTF-8):
+// its one code point when that is a letter (A to Z in either case, or a
+// character from U+00A1 on that is no space or control), else 0. It tells
+// the case and the layout's letter where the key code cannot: Turkish İ
+// (Shift+i) and I (Shift+ı), a Cyrillic я on the key of Z.
+char32_t typed_letter(const char* text);
 
 // The shift mask of SDL's modifier state; Num Lock and Caps Lock are left out.
 int shift_mask(Uint16 modifiers);

@@ -124,7 +124,8 @@ bool SdlPlatform::open() {
     std::cerr << "quillvane: cannot open a window: " << SDL_GetError() << '\n';
     return false;
   }
-  SDL_StopTextInput();
+  // Text input tells the letter each key types (see translate).
+  SDL_StartTextInput();
   voice_event_ = SDL_RegisterEvents(1);
   if (TTF_Init() == 0) {
     font_file_ = find_font_file();
@@ -171,6 +172,16 @@ std::optional<Event> SdlPlatform::translate(const SDL_Event& event) {
         latency_stamp("key");
         Event game_event{Event::Kind::key, key->keycode, key->shift};
         game_event.character = key->character;
+        // The text the key typed comes right behind it in SDL's queue: its
+        // letter, in the case Shift gave it, is the character the game
+        // jumps by in a language other than English (the key code stays,
+        // for English).
+        SDL_Event text;
+        if (SDL_PeepEvents(&text, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+            text.type == SDL_TEXTINPUT &&
+            SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
+          if (char32_t typed = typed_letter(text.text.text)) game_event.character = typed;
+        }
         return game_event;
       }
       return std::nullopt;

@@ -207,7 +207,10 @@ char32_t Win32Platform::typed_character() {
   MSG message;
   if (!PeekMessageW(&message, window_, WM_CHAR, WM_CHAR, PM_REMOVE)) return 0;
   const auto unit = static_cast<wchar_t>(message.wParam);
-  // Letters beyond ASCII in the basic plane; a dead key's accent has none yet.
+  // A letter: A to Z in either case, or beyond ASCII in the basic plane (a
+  // dead key's accent has none yet).
+  if ((unit >= L'a' && unit <= L'z') || (unit >= L'A' && unit <= L'Z'))
+    return static_cast<char32_t>(unit);
   if (unit < 0xA1 || (unit >= 0xD800 && unit <= 0xDFFF)) return 0;
   return static_cast<char32_t>(unit);
 }
@@ -246,13 +249,14 @@ LRESULT Win32Platform::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       const bool ctrl_press = keycode == VK_CONTROL && !(lparam & (1 << 30));
       if ((ctrl_press || !is_modifier_key(keycode)) && !is_synthetic_echo(keycode)) {
         Event event{Event::Kind::key, keycode, shift_mask()};
-        // A key of the layout's own letters (ñ, ä, ß: VK_OEM_ codes, which
-        // differ from layout to layout) is the character it types: the
-        // WM_CHAR that TranslateMessage put behind it.
-        if (keycode >= 0xBA) {
-          event.character = typed_character();
-          if (event.character != 0) event.keycode = 0;
-        }
+        // The letter the key types, as the layout and Shift make it: the
+        // WM_CHAR that TranslateMessage put behind it (only a key's own
+        // WM_CHAR is posted by then). A layout's own letter key (ñ, ä, ß,
+        // Turkish i: VK_OEM_ codes, which differ from layout to layout) is
+        // that character alone; a key of A to Z keeps its code for English
+        // as well (a Cyrillic я on the key of Z, Turkish ı on the key of I).
+        event.character = typed_character();
+        if (event.character != 0 && keycode >= 0xBA) event.keycode = 0;
         events_.push_back(event);
       }
       // Alt+F4 still closes the window; no other Alt key opens the system menu.
