@@ -39,12 +39,13 @@ export function keydownFor(description) {
 }
 
 // The keydowns for the letters typed into the jump field: the Latin
-// letters as their lower-case keys, and letters beyond them (ñ, ä, ß, é)
-// as the keys that type them on the player's keyboard; anything else is
-// no key.
+// letters as their keys, a capital with Shift (Turkish tells I from i),
+// and letters beyond them (ñ, ä, ß, é, я, ı) as the keys that type them on
+// the player's keyboard; anything else is no key.
 export function letterKeydowns(text) {
   return [...text].filter((c) => /^[a-zA-Z]$/.test(c) || (/^\p{L}$/u.test(c) && typedCharacter(c)))
-    .map((c) => (/^[a-zA-Z]$/.test(c) ? keydownFor({ key: c.toLowerCase(), code: `Key${c.toUpperCase()}` })
+    .map((c) => (/^[a-zA-Z]$/.test(c)
+      ? keydownFor({ key: c, code: `Key${c.toUpperCase()}`, shiftKey: /^[A-Z]$/.test(c) })
       : keydownFor({ key: c })));
 }
 

@@ -91,17 +91,39 @@ async function accessibleNames(page, roles) {
   }
 }
 
-// A key of a Spanish keyboard pressed as Chromium gets it from the system:
-// its character, its place and the Windows key code it reports.
-const spanishKeys = {
-  ñ: { key: 'ñ', code: 'Semicolon', keyCode: 192 },
-  'Shift+ñ': { key: 'Ñ', code: 'Semicolon', keyCode: 192, shift: true },
+// Where each letter beyond A to Z sits on a player's keyboard, by language,
+// as Chromium reports the key: its place, and the Windows key code where it
+// is not the place's usual one. A capital is the same key with Shift.
+const places = {
   // Á and á are typed as the accent's dead key, then the letter's key.
-  Á: { key: 'Á', code: 'KeyA', keyCode: 65, shift: true },
-  á: { key: 'á', code: 'KeyA', keyCode: 65 },
+  es: { ñ: ['Semicolon', 192], á: ['KeyA'] },
+  // ЙЦУКЕН.
+  ru: { ё: ['Backquote'], я: ['KeyZ'], ж: ['Semicolon'], е: ['KeyT'], ш: ['KeyI'], з: ['KeyP'],
+        в: ['KeyD'] },
+  // Polish programmer's: each letter with a diacritic is AltGr and its letter.
+  pl: { ą: ['KeyA'], ć: ['KeyC'], ę: ['KeyE'], ł: ['KeyL'], ń: ['KeyN'], ó: ['KeyO'], ś: ['KeyS'],
+        ź: ['KeyX'], ż: ['KeyZ'] },
+  // Turkish Q.
+  tr: { ç: ['Period'], ğ: ['BracketLeft'], ı: ['KeyI'], ş: ['Semicolon'], ö: ['Comma'],
+        ü: ['BracketRight'] },
 };
-async function pressSpanish(page, name) {
-  const { key, code, keyCode, shift } = spanishKeys[name];
+const placeCodes = { Semicolon: 186, Quote: 222, BracketLeft: 219, BracketRight: 221, Comma: 188,
+                     Period: 190, Backquote: 192 };
+// A key-script name ("ж", "Shift+я") as the key a keyboard of the language
+// types it with, or null for a key the page's own keyboard presses.
+function layoutKey(language, name) {
+  const shifted = name.startsWith('Shift+');
+  const letter = shifted ? name.slice(6) : name;
+  // The script's Latin letters (Turkish I among them) are the page's own keys.
+  if (/^[\x00-\x7f]*$/.test(letter)) return null;
+  const lower = letter.toLocaleLowerCase(language);
+  const place = (places[language] || {})[lower];
+  if (!place) return null;
+  const [code, keyCode = placeCodes[code] || code.charCodeAt(3)] = place;
+  const shift = shifted || letter !== lower;
+  return { key: shifted ? letter.toLocaleUpperCase(language) : letter, code, keyCode, shift };
+}
+async function pressOnLayout(page, { key, code, keyCode, shift }) {
   const cdp = await page.createCDPSession();
   try {
     const modifiers = shift ? 8 : 0;
@@ -116,21 +138,22 @@ async function pressSpanish(page, name) {
 }
 
 // Plays a transcript's blocks, with its letters beyond A to Z typed as on a
-// Spanish keyboard.
-async function playSpanishBlocks(page, blocks) {
+// keyboard of the language.
+async function playOnLayout(page, language, blocks) {
   const plain = [];
   const flush = async () => {
     if (plain.length) await playBlocks(page, plain.splice(0));
   };
   for (const block of blocks) {
-    if (!(block.key in spanishKeys)) {
+    const key = layoutKey(language, block.key);
+    if (!key) {
       plain.push(block);
       continue;
     }
     await flush();
     state.step = `key ${block.key}`;
     const before = (await record(page)).announced.length;
-    await pressSpanish(page, block.key);
+    await pressOnLayout(page, key);
     await expectNew(page, 'announced', before, block.says);
   }
   await flush();
@@ -216,7 +239,7 @@ async function spanish(browser) {
   // The whole transcript but its last two keys, which leave the game.
   const [leave, bye] = game.slice(-2);
   assert.deepStrictEqual([leave.key, bye.key], ['Up', 'Enter']);
-  await playSpanishBlocks(page, game.slice(1, -2));
+  await playOnLayout(page, 'es', game.slice(1, -2));
 
   // German, chosen as a player does: Shift+Tab out of the game area to the
   // choice, then the Down arrow. The page is German at once; the game keeps
@@ -269,7 +292,7 @@ async function spanishLetters(browser) {
   await reload(page);
   const blocks = transcriptBlocks(path.join(transcripts, 'es-letters.expected'), 'utf8');
   await start(page, blocks[0].says);
-  await playSpanishBlocks(page, blocks.slice(1));
+  await playOnLayout(page, 'es', blocks.slice(1));
   // The jump field, as an on-screen keyboard types into it.
   state.step = 'the jump field';
   for (const [letter, line] of [['h', 'Hielo, tienes 1.'], ['ñ', 'Ñandú, tienes 1.']]) {
@@ -280,6 +303,43 @@ async function spanishLetters(browser) {
   }
   await page.close();
 }
+
+// A browser in Russian, Polish or Turkish: the page and its buttons in the
+// language with its lang, then the custom items of LANGUAGE-letters
+// (cheat.ini) jumped to by the language's own letters typed in the game
+// area as that language's keyboard types them, line for line as the
+// native game says them; then, started again, the letters `jumps` typed in
+// the jump field, each bringing its line.
+const ownAlphabet = (language, jumps) => async function lettersOfTheLanguage(browser) {
+  const page = await openPage(browser, languages([language]));
+  state.step = `the page in ${language}`;
+  await load(page);
+  await page.waitForFunction((want) => document.documentElement.lang === want, { timeout: 30000 }, language);
+  const translated = poTranslations(language);
+  await checkPageTexts(page, language, translated);
+  const { texts } = await textsModule;
+  assert.strictEqual(await page.$eval('#start', (e) => e.textContent), translated.get(texts.start), state.step);
+  await keepFile(page, 'cheat.ini',
+                 fs.readFileSync(path.join(transcripts, `${language}-letters.files`, 'cheat.ini')));
+  await reload(page);
+  state.step = `${language} letters in the game area`;
+  const blocks = transcriptBlocks(path.join(transcripts, `${language}-letters.expected`), 'utf8');
+  await start(page, blocks[0].says);
+  assert.deepStrictEqual(await langs(page), [language, language], state.step);
+  await playOnLayout(page, language, blocks.slice(1));
+  // The jump field, as an on-screen keyboard types into it, from the first
+  // item of a game started again.
+  await reload(page);
+  await start(page, blocks[0].says);
+  state.step = `${language} letters in the jump field`;
+  for (const [letter, line] of jumps) {
+    const before = (await record(page)).announced.length;
+    await page.focus('#jump');
+    await page.keyboard.sendCharacter(letter);
+    await expectNew(page, 'announced', before, [line]);
+  }
+  await page.close();
+};
 
 // settings.ini from a desktop data folder that keeps a language with no
 // catalog: the page is English, and the game plays English and says so
@@ -365,7 +425,11 @@ async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   for (const scenario of [spanish, spanishLetters, unknownLanguage, pseudoLanguage,
     browserIn(['fr-FR', 'fr', 'en'], 'fr', 'fr'), browserIn(['pt-BR', 'pt', 'en'], 'pt_BR', 'pt-BR'),
-    choiceByKeyboard]) {
+    choiceByKeyboard,
+    ownAlphabet('ru', [['я', 'Яма, у тебя 1.'], ['ж', 'Жареное мясо, у тебя 1.']]),
+    ownAlphabet('pl', [['ł', 'Ług, masz 1.'], ['ż', 'Żelazo, masz 1.']]),
+    ownAlphabet('tr', [['ı', 'Isı, sende 1 tane var.'], ['i', 'İnek, sende 1 tane var.'],
+                       ['I', 'Irmak, sende 1 tane var.']])]) {
     const { browser } = await launch();
     try {
       await scenario(browser);

@@ -44,15 +44,18 @@ test('the jump field sends letters as their keys, those beyond A to Z as charact
     ['d', [68]], ['W', [87]], ['mud', [77, 85, 68]], ['1 -?', []], ['', []], ['a b', [65, 66]],
     ['ñ', ['ñ']], ['Ñandú', ['Ñ', 65, 78, 68, 'ú']], ['ß', ['ß']], ['1 é-?', ['é']],
     ['äöü', ['ä', 'ö', 'ü']], ['\u00a0\u200b«°', []],
+    ['яЖ', ['я', 'Ж']], ['ıIiİ', ['ı', 73, 73, 'İ']], ['łŁ', ['ł', 'Ł']],
   ];
   for (const [typed, want] of cases) {
     const keys = letterKeydowns(typed).map(translateKey);
     assert.deepStrictEqual(keys.map((key) => (key.character ? String.fromCodePoint(key.character)
                                                             : key.keycode)), want, typed);
-    for (const key of keys) {
-      assert.strictEqual(key.shift, 0, typed);
+    // A Latin capital comes with Shift, as its key types it.
+    const letters = [...typed].filter((c) => /^\p{L}$/u.test(c));
+    keys.forEach((key, i) => {
+      assert.strictEqual(key.shift, /^[A-Z]$/.test(letters[i]) ? 1 : 0, typed);
       if (key.character) assert.strictEqual(key.keycode, 0, typed);
-    }
+    });
   }
 });
 
