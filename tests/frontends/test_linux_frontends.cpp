@@ -2,10 +2,13 @@
 // keys, terminal bytes to virtual keys, text for speech and the terminal, the
 // voice rate and the list's scrolling.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "platform/keys.h"
 #include "platform/sdl/sdl_keys.h"
@@ -237,20 +240,68 @@ TEST(SdlKeys, LettersBeyondAToZComeWithTheirCharacters) {
 // gave it, else nothing.
 TEST(SdlKeys, TheTypedTextGivesTheLetter) {
   const std::vector<std::pair<const char*, char32_t>> cases{
-      {"\xD1\x8F", 0x44F},    // я
-      {"\xD0\xAF", 0x42F},    // Я
-      {"\xC4\xB0", 0x130},    // İ
-      {"I", U'I'},              // Shift+ı on a Turkish keyboard
-      {"i", U'i'},              //
-      {"\xC5\x82", 0x142},    // ł
-      {" ", 0},                 // Space types no letter
-      {"1", 0},                 // nor does a digit
-      {"ab", 0},                // two letters are no key's
-      {"", 0},                  //
-      {"\xE2\x80\x8B", 0},   // an invisible space
-      {"\xFF", 0},             // no UTF-8
+      {"\xD1\x8F", 0x44F},  // я
+      {"\xD0\xAF", 0x42F},  // Я
+      {"\xC4\xB0", 0x130},  // İ
+      {"I", U'I'},          // Shift+ı on a Turkish keyboard
+      {"i", U'i'},          //
+      {"\xC5\x82", 0x142},  // ł
+      {" ", 0},             // Space types no letter
+      {"1", 0},             // nor does a digit
+      {"ab", 0},            // two letters are no key's
+      {"", 0},              //
+      {"\xE2\x80\x8B", 0},  // an invisible space
+      {"\xFF", 0},          // no UTF-8
   };
   for (const auto& [text, letter] : cases) EXPECT_EQ(typed_letter(text), letter) << text;
+}
+
+// The window takes the letter a key typed from the text SDL queued right
+// behind it: a Cyrillic я on the key of Z keeps the key's code and carries
+// the letter; Turkish Shift+i carries İ; a key with no text carries none,
+// and a later key's text is never taken for it. SDL's offscreen driver
+// stands in for a display; the events are queued as SDL queues a layout's.
+TEST(SdlWindow, AKeyCarriesTheLetterItsTextInputTyped) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  char folder[] = "/tmp/quillvane-sdl-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  SdlPlatform platform("/nonexistent", folder, 1u);
+  ASSERT_TRUE(platform.open());
+  auto key = [](SDL_Keycode sym, Uint16 mod) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = sym;
+    event.key.keysym.mod = mod;
+    SDL_PushEvent(&event);
+  };
+  auto text = [](const char* typed) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::snprintf(event.text.text, sizeof event.text.text, "%s", typed);
+    SDL_PushEvent(&event);
+  };
+  key(SDLK_z, KMOD_NONE);
+  text("\xD1\x8F");  // я
+  key(SDLK_i, KMOD_LSHIFT);
+  text("\xC4\xB0");  // İ
+  key(SDLK_DOWN, KMOD_NONE);
+  key(SDLK_l, KMOD_MODE);
+  text("\xC5\x82");  // ł, with AltGr
+  const std::vector<std::tuple<int, int, char32_t>> expected{{'Z', mask::None, 0x44F},
+                                                             {'I', mask::Shift, 0x130},
+                                                             {vk::Down, mask::None, 0},
+                                                             {'L', mask::None, 0x142}};
+  for (const auto& [keycode, shift, character] : expected) {
+    std::optional<Event> event;
+    while ((event = platform.next_event(platform.now() + 5)) && event->kind != Event::Kind::key) {
+    }
+    ASSERT_TRUE(event.has_value());
+    EXPECT_EQ(event->keycode, keycode);
+    EXPECT_EQ(event->shift, shift);
+    EXPECT_EQ(event->character, character) << keycode;
+  }
+  rmdir(folder);
 }
 
 // What real terminals send for the keys of the game, in every form: plain

@@ -81,10 +81,9 @@ TEST_F(WindowTest, KeysCarryTheUnicodeLetterTheyType) {
     wchar_t typed;
     std::string event;
   } cases[] = {
-      {'Z', 0x044F, "key 90 0 char 1103"},  // я
-      {VK_OEM_7, L'i', "key 0 0 char 105"},
-      {VK_OEM_7, 0x0130, "key 0 0 char 304"},  // İ
-      {'I', 0x0131, "key 73 0 char 305"},      // ı
+      {'Z', 0x044F, "key 90 0 char 1103"},                                           // я
+      {VK_OEM_7, L'i', "key 0 0 char 105"}, {VK_OEM_7, 0x0130, "key 0 0 char 304"},  // İ
+      {'I', 0x0131, "key 73 0 char 305"},                                            // ı
       {VK_RETURN, 0, "key 13 0 char 0"},
   };
   for (const auto& c : cases) {
