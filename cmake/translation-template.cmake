@@ -12,7 +12,9 @@ file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.cpp ${SOURC
 list(SORT sources)
 execute_process(
   COMMAND ${XGETTEXT} --language=C++ --from-code=UTF-8 --keyword --keyword=tr --keyword=trn:1,2
+          --keyword=saylogged:1 --keyword=sayloggedn:1,2
           --keyword=N_ --keyword=NC_:1c,2 --flag=tr:1:c-format --flag=trn:1:c-format
+          --flag=saylogged:1:c-format --flag=sayloggedn:1:c-format --flag=sayloggedn:2:c-format
           --flag=trn:2:c-format --add-comments=TRANSLATORS: --add-location=file
           --package-name=Quillvane
           --output=${OUTPUT} ${sources}

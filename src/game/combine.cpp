@@ -35,17 +35,9 @@ void Form1::combine() {
     if (items[slot2] == "Magic") items[slot2] = items[slot1];
     playcue("/sounds/magic.wav");
     hold(0.5);
-    // Said in the player's language; the log keeps the game's English.
-    const char* magic =
-        "You have used magic to create a new %1$s.  You have made %2$d total moves.";
-    const std::string count = std::to_string(steps);
-    sayit(lang::format(trn("You have used magic to create a new %1$s.  You have made %2$d total "
-                           "moves.",
-                           "You have used magic to create a new %1$s.  You have made %2$d total "
-                           "moves.",
-                           steps),
-                       {heard(items[slot1]), count}));
-    logit(lang::format(magic, {items[slot1], count}));
+    sayloggedn("You have used magic to create a new %1$s.  You have made %2$d total moves.",
+               "You have used magic to create a new %1$s.  You have made %2$d total moves.", steps,
+               {itemarg(items[slot1]), textarg(std::to_string(steps))});
     undomade1 = items[slot1];
     undomade2 = items[slot1];
     undoused1 = items[slot1];
@@ -95,22 +87,16 @@ void Form1::combine() {
       playcue("/sounds/achievement.wav");
       hold(0.5);
       undomade1 = "";
-      constexpr const char* kDiscovered =
-          N_("You have discovered %1$s, which is part of the %2$s!");
-      const std::string collection = partof(p);
-      sayit(lang::format(tr(kDiscovered), {heard(p), heardcollection(collection)}));
-      logit(lang::format(kDiscovered, {p, collection}));
+      saylogged("You have discovered %1$s, which is part of the %2$s!",
+                {itemarg(p), collectionarg(partof(p))});
       mylegacy();
       hold(2);
     } else if (result == kNewRecord) {
       playcue("/sounds/record.wav");
       hold(0.5);
-      const char* record = "New record!  You've created %1$s in %2$d steps.";
-      const std::string count = std::to_string(steps);
-      sayit(lang::format(trn("New record!  You've created %1$s in %2$d steps.",
-                             "New record!  You've created %1$s in %2$d steps.", steps),
-                         {heard(p), count}));
-      logit(lang::format(record, {p, count}));
+      sayloggedn("New record!  You've created %1$s in %2$d steps.",
+                 "New record!  You've created %1$s in %2$d steps.", steps,
+                 {itemarg(p), textarg(std::to_string(steps))});
       hold(3);
     }
   }
@@ -120,11 +106,9 @@ void Form1::combine() {
     hold(0.5);
     ruleknown[r] = 1;
     undomade1 = "";
-    constexpr const char* kDiscovery =
-        N_("New discovery!  Combining %1$s and %2$s creates %3$s and %4$s.");
-    sayit(lang::format(tr(kDiscovery), {heard(ruleuses1[r]), heard(ruleuses2[r]),
-                                        heard(rulemakes1[r]), heard(rulemakes2[r])}));
-    logit(lang::format(kDiscovery, {ruleuses1[r], ruleuses2[r], rulemakes1[r], rulemakes2[r]}));
+    saylogged("New discovery!  Combining %1$s and %2$s creates %3$s and %4$s.",
+              {itemarg(ruleuses1[r]), itemarg(ruleuses2[r]), itemarg(rulemakes1[r]),
+               itemarg(rulemakes2[r])});
   }
 
   sortitems();

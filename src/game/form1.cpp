@@ -56,9 +56,7 @@ void Form1::Form_Load() {
   settitle(programtitle());
   loadprogress();
   loadachievements();
-  constexpr const char* kWelcome = N_("Welcome to Quillvane, version (%1$s), by Orlick");
-  sayit(lang::format(tr(kWelcome), {version}));
-  logit(lang::format(kWelcome, {version}));
+  saylogged("Welcome to Quillvane, version (%1$s), by Orlick", {textarg(version)});
   if (!chosen.unknown.empty())
     sayit(lang::format(tr(N_("There is no translation for %1$s: the game speaks English.")),
                        {chosen.unknown}));

@@ -205,6 +205,22 @@ class Form1 {
 
   // ---------------- Speech and sound ----------------
   void sayit(std::string tempm);
+  // An argument of a line that is said and logged: plain text (a number, the
+  // version), or an item's or a collection's name, heard translated and
+  // logged as the game's English.
+  struct LineArg {
+    enum Kind { text, item, collection } kind;
+    std::string value;
+  };
+  static LineArg itemarg(std::string name) { return {LineArg::item, std::move(name)}; }
+  static LineArg collectionarg(std::string name) { return {LineArg::collection, std::move(name)}; }
+  static LineArg textarg(std::string text) { return {LineArg::text, std::move(text)}; }
+  // Says the template in the player's language with the names as heard, and
+  // logs it in the game's English with the names as they are. With a count,
+  // its form for n is said; the log keeps the template as the game wrote it.
+  void saylogged(std::string_view message, std::initializer_list<LineArg> args);
+  void sayloggedn(std::string_view singular, std::string_view plural, long n,
+                  std::initializer_list<LineArg> args);
   void loadjaws();
   void hold(double seconds);
   void makesound(const std::string& tempm);

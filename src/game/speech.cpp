@@ -7,6 +7,36 @@
 
 namespace quillvane {
 
+namespace {
+
+// The template's arguments as said (heard names) or as logged (English).
+std::vector<std::string> line_args(std::initializer_list<Form1::LineArg> args, bool said,
+                                   const Form1& game) {
+  std::vector<std::string> values;
+  for (const Form1::LineArg& arg : args) {
+    if (!said || arg.kind == Form1::LineArg::text)
+      values.push_back(arg.value);
+    else if (arg.kind == Form1::LineArg::item)
+      values.push_back(game.heard(arg.value));
+    else
+      values.push_back(game.heardcollection(arg.value));
+  }
+  return values;
+}
+
+}  // namespace
+
+void Form1::saylogged(std::string_view message, std::initializer_list<LineArg> args) {
+  sayit(lang::format(tr(message), line_args(args, true, *this)));
+  logit(lang::format(message, line_args(args, false, *this)));
+}
+
+void Form1::sayloggedn(std::string_view singular, std::string_view plural, long n,
+                       std::initializer_list<LineArg> args) {
+  sayit(lang::format(trn(singular, plural, n), line_args(args, true, *this)));
+  logit(lang::format(singular, line_args(args, false, *this)));
+}
+
 void Form1::sayit(std::string tempm) {
   // After a quit or a hurry the action finishing its work says nothing more.
   if (skipping()) return;

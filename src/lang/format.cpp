@@ -4,8 +4,9 @@
 
 namespace quillvane::lang {
 
-std::string format(std::string_view pattern, std::initializer_list<std::string_view> args) {
-  const std::vector<std::string_view> values(args);
+namespace {
+
+std::string fill(std::string_view pattern, const std::vector<std::string_view>& values) {
   std::string out;
   out.reserve(pattern.size() + 16);
   std::size_t next = 0;  // the argument a plain directive takes
@@ -51,6 +52,16 @@ std::string format(std::string_view pattern, std::initializer_list<std::string_v
     at = cursor + 1;
   }
   return out;
+}
+
+}  // namespace
+
+std::string format(std::string_view pattern, std::initializer_list<std::string_view> args) {
+  return fill(pattern, std::vector<std::string_view>(args));
+}
+
+std::string format(std::string_view pattern, std::span<const std::string> args) {
+  return fill(pattern, std::vector<std::string_view>(args.begin(), args.end()));
 }
 
 }  // namespace quillvane::lang

@@ -6,12 +6,14 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace quillvane::lang {
 
 std::string format(std::string_view pattern, std::initializer_list<std::string_view> args);
+std::string format(std::string_view pattern, std::span<const std::string> args);
 
 }  // namespace quillvane::lang
 
