@@ -26,37 +26,11 @@ bool Form1::takepair(const std::string& first, const std::string& second) {
 void Form1::combine() {
   // The count stops at its largest value rather than wrapping round.
   if (steps < INT_MAX) ++steps;
-  const std::string n1 = items[slot1];
-  const std::string n2 = items[slot2];
-
-  if (n1 == "Magic" || n2 == "Magic") {
-    // Magic takes on the other item's name: a copy of it.
-    if (items[slot1] == "Magic") items[slot1] = items[slot2];
-    if (items[slot2] == "Magic") items[slot2] = items[slot1];
-    playcue("/sounds/magic.wav");
-    hold(0.5);
-    sayloggedn("You have used magic to create a new %1$s.  You have made %2$d total moves.",
-               "You have used magic to create a new %1$s.  You have made %2$d total moves.", steps,
-               {itemarg(items[slot1]), textarg(std::to_string(steps))});
-    undomade1 = items[slot1];
-    undomade2 = items[slot1];
-    undoused1 = items[slot1];
-    undoused2 = "Magic";
-    sortitems();
-    slot1 = 0;
-    slot2 = 0;
-    drawitems();
+  if (items[slot1] == "Magic" || items[slot2] == "Magic") {
+    magiccopy();
     return;
   }
-
-  int r = 0;
-  for (int row = 1; row <= rulecount; ++row) {
-    if ((ruleuses1[row] == n1 && ruleuses2[row] == n2) ||
-        (ruleuses1[row] == n2 && ruleuses2[row] == n1)) {
-      r = row;
-      break;
-    }
-  }
+  const int r = findrule(items[slot1], items[slot2]);
   // No recipe for the pair, or (the slots naming items the inventory no
   // longer holds) nothing to take out: nothing is made.
   if (r == 0 || !takepair(ruleuses1[r], ruleuses2[r])) {
@@ -80,27 +54,7 @@ void Form1::combine() {
   sayit(
       lang::format(tr(N_("%1$s and %2$s created.")), {heard(rulemakes1[r]), heard(rulemakes2[r])}));
   hold(2);
-
-  for (const std::string& p : {rulemakes1[r], rulemakes2[r]}) {
-    int result = isthisnew(p);
-    if (result == kFirstMade) {
-      playcue("/sounds/achievement.wav");
-      hold(0.5);
-      undomade1 = "";
-      saylogged("You have discovered %1$s, which is part of the %2$s!",
-                {itemarg(p), collectionarg(partof(p))});
-      mylegacy();
-      hold(2);
-    } else if (result == kNewRecord) {
-      playcue("/sounds/record.wav");
-      hold(0.5);
-      sayloggedn("New record!  You've created %1$s in %2$d steps.",
-                 "New record!  You've created %1$s in %2$d steps.", steps,
-                 {itemarg(p), textarg(std::to_string(steps))});
-      hold(3);
-    }
-  }
-
+  for (const std::string& p : {rulemakes1[r], rulemakes2[r]}) announcemade(p);
   if (ruleknown[r] == 0) {
     playcue("/sounds/rule.wav");
     hold(0.5);
@@ -116,6 +70,54 @@ void Form1::combine() {
   saveprogress();
   saveachievements();
   report_save_failure();
+}
+
+void Form1::magiccopy() {
+  // Magic takes on the other item's name: a copy of it.
+  if (items[slot1] == "Magic") items[slot1] = items[slot2];
+  if (items[slot2] == "Magic") items[slot2] = items[slot1];
+  playcue("/sounds/magic.wav");
+  hold(0.5);
+  sayloggedn("You have used magic to create a new %1$s.  You have made %2$d total moves.",
+             "You have used magic to create a new %1$s.  You have made %2$d total moves.", steps,
+             {itemarg(items[slot1]), textarg(std::to_string(steps))});
+  undomade1 = items[slot1];
+  undomade2 = items[slot1];
+  undoused1 = items[slot1];
+  undoused2 = "Magic";
+  sortitems();
+  slot1 = 0;
+  slot2 = 0;
+  drawitems();
+}
+
+int Form1::findrule(const std::string& n1, const std::string& n2) const {
+  for (int row = 1; row <= rulecount; ++row) {
+    if ((ruleuses1[row] == n1 && ruleuses2[row] == n2) ||
+        (ruleuses1[row] == n2 && ruleuses2[row] == n1))
+      return row;
+  }
+  return 0;
+}
+
+void Form1::announcemade(const std::string& p) {
+  const int result = isthisnew(p);
+  if (result == kFirstMade) {
+    playcue("/sounds/achievement.wav");
+    hold(0.5);
+    undomade1 = "";
+    saylogged("You have discovered %1$s, which is part of the %2$s!",
+              {itemarg(p), collectionarg(partof(p))});
+    mylegacy();
+    hold(2);
+  } else if (result == kNewRecord) {
+    playcue("/sounds/record.wav");
+    hold(0.5);
+    sayloggedn("New record!  You've created %1$s in %2$d steps.",
+               "New record!  You've created %1$s in %2$d steps.", steps,
+               {itemarg(p), textarg(std::to_string(steps))});
+    hold(3);
+  }
 }
 
 void Form1::undo() {

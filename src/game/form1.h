@@ -130,6 +130,12 @@ class Form1 {
 
   // ---------------- Combining ----------------
   void combine();
+  // Magic in a slot: the other item copied.
+  void magiccopy();
+  // The recipe row that combines the two names (either order), 0 for none.
+  int findrule(const std::string& n1, const std::string& n2) const;
+  // A product's first making (an achievement) or new step record, told.
+  void announcemade(const std::string& p);
   // The undo of the last combination (Shift+Backspace on the game screen).
   void undo();
   // Removes the first entry named first and the first other entry named
