@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -296,21 +297,18 @@ TEST(Collate, ALetterReachesTheNamesThatStartWithIt) {
 }
 
 TEST(LanguageCodes, NormalizeFallBackAndReadTheEnvironment) {
-  const std::map<std::string, std::string> codes{{"es", "es"},
-                                                 {"ES", "es"},
-                                                 {"de_AT.UTF-8@euro", "de_AT"},
-                                                 {"pt-br", "pt_BR"},
-                                                 {"C", ""},
-                                                 {"POSIX", ""},
-                                                 {"C.UTF-8", ""},
-                                                 {"../../etc", ""},
-                                                 {"es/../de", ""},
-                                                 {"", ""},
-                                                 {"e", ""},
-                                                 {"de_", ""},
-                                                 {"qps", "qps"},
-                                                 {"sr_RS@latin", "sr_RS"}};
-  for (const auto& [raw, code] : codes) EXPECT_EQ(lang::normalize_code(raw), code) << raw;
+  // The table the page's test reads too (web/test/language.test.mjs).
+  std::ifstream table(QUILLVANE_LANGUAGE_CODES);
+  ASSERT_TRUE(table) << QUILLVANE_LANGUAGE_CODES;
+  int rows = 0;
+  for (std::string line; std::getline(table, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    EXPECT_EQ(lang::normalize_code(line.substr(0, tab)), line.substr(tab + 1)) << line;
+    ++rows;
+  }
+  EXPECT_GT(rows, 0);
   EXPECT_EQ(lang::fallbacks("de_AT"), (std::vector<std::string>{"de_AT", "de"}));
   EXPECT_EQ(lang::fallbacks("es"), (std::vector<std::string>{"es"}));
   EXPECT_TRUE(lang::is_english("en"));

@@ -24,9 +24,10 @@ inline constexpr Rgb kGreen{0, 220, 0};      // the selection's brackets
 inline constexpr Rgb kMagenta{250, 0, 250};  // an entry in a slot
 inline constexpr Rgb kBlack{0, 0, 0};        // every other entry
 
-inline constexpr int kBracketX = 10;  // the selection's opening bracket
-inline constexpr int kNameX = 20;     // every name
-inline constexpr int kLineStep = 15;  // entry i stands at 15 * i
+inline constexpr int kBracketX = 10;   // the selection's opening bracket
+inline constexpr int kNameX = 20;      // every name
+inline constexpr int kLineStep = 15;   // entry i stands at 15 * i
+inline constexpr int kFontUnits = 13;  // the names' font size
 
 // One piece of text at a place, in a colour.
 struct TextLine {

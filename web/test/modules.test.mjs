@@ -108,10 +108,12 @@ test('the game waits for events: a key wakes it at once, a deadline ends the wai
   // other event (web_platform.cpp reads them back so).
   queue.postKey({ keycode: 0, shift: 1, character: 0xd1 });
   queue.postKey({ keycode: 0, shift: 0, character: 0x10ffff });
-  assert.deepStrictEqual([queue.take(), queue.take(), queue.take(), queue.take(), queue.take(), queue.take()],
+  // A Cyrillic Я on the key of Z (with Shift): the key's place too.
+  queue.postKey({ keycode: 90, shift: 1, character: 0x42f });
+  assert.deepStrictEqual([1, 2, 3, 4, 5, 6, 7].map(() => queue.take()),
                          [40, 256 + 13, selectBase + 3, hurryEvent, characterBase + 2 ** 21 + 0xd1,
-                          characterBase + 0x10ffff]);
-  assert.ok(characterBase > selectBase + 9999 && characterBase + 7 * 2 ** 21 + 0x10ffff < 2 ** 31);
+                          characterBase + 0x10ffff, characterBase + (26 * 8 + 1) * 2 ** 21 + 0x42f]);
+  assert.ok(characterBase > selectBase + 9999 && characterBase + (26 * 8 + 7) * 2 ** 21 + 0x10ffff < 2 ** 31);
   assert.strictEqual(queue.take(), -1);
   let ended = false;
   const timed = queue.wait(500).then(() => { ended = true; });

@@ -26,7 +26,7 @@ namespace {
 
 // The list is drawn in DejaVu Sans Bold at 13 pixels, the nearest match on
 // Linux to the game's bold 9.75-point window font.
-constexpr int kFontPixels = 13;
+constexpr int kFontPixels = layout::kFontUnits;
 using layout::kLineStep;
 constexpr int kMargin = 6;
 // The window at its default size: the list of 36 items on the left, and

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/item_layout.h"
 #include "platform/text/text.h"
+#include "platform/web/page_events.h"
 
 namespace quillvane {
 namespace {
@@ -20,10 +21,7 @@ namespace {
 
 // Suspends the game until a page event is queued or ms have passed.
 EM_ASYNC_JS(void, web_wait, (double ms), { await Module.page.wait(ms); });
-// The next queued event: -1 none, a key as shift * 256 + key code, a hurry
-// as kHurryEvent, a tap on the list's line for entry n as kSelectBase + n,
-// or a letter beyond A to Z (ñ, ä, ß) as kCharacterBase + shift * 2^21 +
-// its code point (web/events.js posts the same numbers).
+// The next queued event, as page_events.h numbers it.
 EM_JS(int, web_take_event, (), { return Module.page.take(); });
 EM_JS(void, web_announce, (const char* text, int length),
       { Module.page.announce(new TextDecoder().decode(HEAPU8.subarray(text, text + length))); });
@@ -60,12 +58,6 @@ EM_ASYNC_JS(int, web_keep_appended, (const char* path, const char* bytes, int le
 });
 // The game waits for a key with nothing in progress.
 EM_JS(void, web_game_waiting, (), { Module.page.waiting(); });
-// The page's codes for a hurry (the page being hidden) and a tap on the
-// list; keys are below both.
-constexpr int kHurryEvent = 1 << 16;
-constexpr int kSelectBase = 1 << 17;
-constexpr int kCharacterBase = 1 << 24;
-constexpr int kCharacterBits = 21;
 
 // What the page shows and says of a text of the game: UTF-8, with control
 // characters (a NUL in a hand-edited name) and bidirectional controls
@@ -108,21 +100,7 @@ double WebPlatform::now() { return emscripten_get_now() / 1000.0; }
 
 std::optional<Event> WebPlatform::next_event(double deadline) {
   for (;;) {
-    const int event = web_take_event();
-    if (event >= kCharacterBase) {
-      // A letter with no key code of its own, as the window and the
-      // terminal send it: key code 0 and the character typed.
-      Event key{Event::Kind::key, 0, (event - kCharacterBase) >> kCharacterBits};
-      key.character = static_cast<char32_t>((event - kCharacterBase) & ((1 << kCharacterBits) - 1));
-      return key;
-    }
-    if (event >= kSelectBase) {
-      Event select{Event::Kind::select};
-      select.entry = event - kSelectBase;
-      return select;
-    }
-    if (event == kHurryEvent) return Event{Event::Kind::hurry};
-    if (event >= 0) return Event{Event::Kind::key, event % 256, event / 256};
+    if (auto event = page_events::decode(web_take_event())) return event;
     const double ms = (deadline - now()) * 1000.0;
     if (ms <= 0) return std::nullopt;
     if (std::isinf(deadline) && !waited_idle_) {
@@ -159,7 +137,9 @@ void WebPlatform::show_items(const ItemView& view) {
     }
     // Escaped, the separators are no part of any item's name.
     const std::string text = shown(line.text);
-    const int role = line.colour == layout::kGreen ? 1 : line.colour == layout::kMagenta ? 2 : 0;
+    const int role = line.colour == layout::kGreen     ? page_events::kRoleSelection
+                     : line.colour == layout::kMagenta ? page_events::kRoleSlot
+                                                       : page_events::kRoleName;
     rows += '\x1f' + std::to_string(line.x) + '\x1f' + std::to_string(role) + '\x1f' + text;
   }
   web_draw(rows.data(), length_of(rows));
