@@ -30,28 +30,30 @@ const std::string kIntro =
     "Quillvane in the terminal: where Shift+Enter or Shift+Backspace does not work, Ctrl+J or "
     "Alt+Enter combines and Ctrl+H or Alt+Backspace undoes; Ctrl+C quits.";
 
-TEST(ScreenModel, ColumnsOfText) {
+TEST(ScreenModel, EachCharacterTakesItsColumns) {
+  // The text and letters up to 20 columns fill one row of 20; one letter
+  // more starts a second.
   struct Case {
     const char* what;
     std::string text;
-    std::size_t columns;
+    int columns;
   };
   const Case cases[] = {
       {"nothing", "", 0},
       {"plain letters", "Welcome", 7},
-      {"the terminal's first line", kIntro, 157},
       {"a wide character takes two", kWide, 2},
       {"wide among plain", "Mud and " + kWide + kWide, 12},
       {"a combining mark takes none", kAccentedE, 1},
       {"a precomposed letter takes one", kPrecomposed, 1},
       {"combining marks on a word", times(5, kAccentedE), 5},
-      {"a byte that starts no character takes one",
-       "a\xff"
-       "b",
-       3},
+      {"a byte that starts no character takes one", "a\xff", 2},
       {"a character cut short takes a column a byte", "a\xe6\xb3", 3},
   };
-  for (const Case& c : cases) EXPECT_EQ(display_columns(c.text), c.columns) << c.what;
+  for (const Case& c : cases) {
+    const std::string filled = c.text + std::string(static_cast<std::size_t>(20 - c.columns), 'x');
+    EXPECT_EQ(rows_taken(filled, 20), 1) << c.what;
+    EXPECT_EQ(rows_taken(filled + "x", 20), 2) << c.what;
+  }
 }
 
 TEST(ScreenModel, RowsALineTakesAtEachWidth) {
@@ -81,6 +83,32 @@ TEST(ScreenModel, RowsALineTakesAtEachWidth) {
     EXPECT_EQ(rows_taken(c.line, 80), c.at80) << c.what;
     EXPECT_EQ(rows_taken(c.line, 110), c.at110) << c.what;
   }
+}
+
+TEST(ScreenModel, AWideCharacterWithOneColumnLeftGoesToTheNextRow) {
+  // Counting columns alone would give each of the first three lines two
+  // rows, and the fourth two as well.
+  struct Case {
+    const char* what;
+    int columns;
+    std::string line;
+    int rows;
+  };
+  const Case cases[] = {
+      {"39 letters, 20 wide characters and a letter at 40 columns", 40,
+       std::string(39, 'a') + times(20, kWide) + "a", 3},
+      {"79 letters, 40 wide characters and a letter at 80 columns", 80,
+       std::string(79, 'a') + times(40, kWide) + "a", 3},
+      {"109 letters, 55 wide characters and a letter at 110 columns", 110,
+       std::string(109, 'a') + times(55, kWide) + "a", 3},
+      {"41 wide characters at 41 columns, 20 a row", 41, times(41, kWide), 3},
+      {"20 wide characters at 41 columns fill one row but its last column", 41, times(20, kWide),
+       1},
+      {"a wide character on a row of its own", 40, std::string(40, 'a') + kWide, 2},
+      {"a combining mark on the last column stays there", 40, std::string(39, 'a') + kAccentedE, 1},
+      {"a combining mark after a full row starts no row", 40, std::string(40, 'a') + "\xcc\x81", 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rows_taken(c.line, c.columns), c.rows) << c.what;
 }
 
 TEST(ScreenModel, AWriteBreaksBeforeItsTextUntilItReachesTheLastRow) {
@@ -142,6 +170,9 @@ TEST(ScreenModel, AWriteBreaksBeforeItsTextUntilItReachesTheLastRow) {
       {"a line wrapping past the last row",
        ScreenSize{24, 40}, 22, true, {long100},
        "\r\n" + long100 + "\r\n \r\n", false, 24},
+      {"a wide character pushed to the next row brings the line to the last row",
+       ScreenSize{24, 40}, 21, true, {std::string(39, 'a') + times(20, kWide) + "a"},
+       "\r\n" + std::string(39, 'a') + times(20, kWide) + "a\r\n \r\n", false, 24},
       {"wide characters wrapping onto the last row at 40 columns",
        ScreenSize{24, 40}, 22, true, {times(21, kWide)},
        "\r\n" + times(21, kWide) + "\r\n \r\n", false, 24},

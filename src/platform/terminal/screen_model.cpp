@@ -9,12 +9,17 @@
 
 namespace quillvane {
 
-std::size_t display_columns(std::string_view text) {
+namespace {
+
+// Calls each(columns) for every character of UTF-8 text in turn, with the
+// columns the terminal gives it.
+template <typename Each>
+void each_character(std::string_view text, Each each) {
   static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  std::size_t columns = 0;
   if (!utf8) {
-    for (char c : text) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return columns;
+    for (char c : text)
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) each(1);
+    return;
   }
   const locale_t previous = uselocale(utf8);
   std::mbstate_t state{};
@@ -22,25 +27,18 @@ std::size_t display_columns(std::string_view text) {
     wchar_t character = 0;
     const std::size_t used = std::mbrtowc(&character, text.data() + at, text.size() - at, &state);
     if (used == 0 || used > text.size() - at) {
+      // A byte that starts no character is shown as one.
       state = std::mbstate_t{};
-      ++columns;
+      each(1);
       ++at;
       continue;
     }
     const int width = wcwidth(character);
-    columns += width < 0 ? 1 : static_cast<std::size_t>(width);
+    each(width < 0 ? 1 : width);
     at += used;
   }
   uselocale(previous);
-  return columns;
 }
-
-int rows_taken(std::string_view line, int columns) {
-  const std::size_t width = static_cast<std::size_t>(columns);
-  return static_cast<int>(std::max<std::size_t>(1, (display_columns(line) + width - 1) / width));
-}
-
-namespace {
 
 // The rows a write of lines takes, each line from the start of a row.
 int rows_needed(const std::vector<std::string>& lines, int columns) {
@@ -60,6 +58,22 @@ std::string joined(const std::vector<std::string>& lines, bool line_open) {
 }
 
 }  // namespace
+
+int rows_taken(std::string_view line, int columns) {
+  // A character that does not fit in what is left of its row starts the
+  // next one: a wide character with one column left leaves it empty.
+  int rows = 1;
+  int used = 0;
+  each_character(line, [&](int width) {
+    if (width == 0) return;
+    if (used > 0 && used + width > columns) {
+      ++rows;
+      used = 0;
+    }
+    used += width;
+  });
+  return rows;
+}
 
 LinesWrite lay_out_lines(const std::vector<std::string>& lines, bool line_open,
                          std::optional<int> caret_row, std::optional<ScreenSize> screen) {

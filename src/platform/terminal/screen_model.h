@@ -13,14 +13,12 @@
 
 namespace quillvane {
 
-// How many columns the terminal gives UTF-8 text: wide characters take two,
+// The screen rows a UTF-8 line takes at a width of columns: at least one
+// (an empty line still has its row). Wide characters take two columns,
 // combining marks none (the C.UTF-8 locale's widths, as terminals use; one
-// a character where that locale is missing). A byte that starts no
-// character is shown as one.
-std::size_t display_columns(std::string_view text);
-
-// The screen rows a line takes at a width of columns: at least one (an
-// empty line still has its row).
+// a character where that locale is missing), and a byte that starts no
+// character one. A wide character that finds one column left on a row
+// goes to the next, as terminals wrap it.
 int rows_taken(std::string_view line, int columns);
 
 // The screen's size in character cells.
