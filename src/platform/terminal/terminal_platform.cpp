@@ -168,6 +168,7 @@ void TerminalPlatform::restore() {
   flush_lines();
   close_line();
   write_out(std::string(kReleaseKeys));
+  take_due_answers();
   tcsetattr(input_, TCSANOW, &saved_);
   signal_armed = 0;
   for (int signal_number : kFatalSignals) std::signal(signal_number, SIG_DFL);
@@ -275,6 +276,28 @@ std::optional<int> TerminalPlatform::caret_row() {
   const double limit = now() + kAnswerSeconds;
   for (;;) {
     if (const std::optional<int> row = take_waited_answer()) return row;
+    if (!read_before(limit)) {
+      // This line breaks before its text; its answer, if it comes, is
+      // skipped. A terminal that keeps silent is not asked again.
+      caret_.gave_up();
+      return std::nullopt;
+    }
+  }
+}
+
+void TerminalPlatform::take_due_answers() {
+  // An answer that came after the terminal is given back would reach the
+  // shell as typed text. A terminal no longer asked is not waited for.
+  if (!caret_.asking()) return;
+  const double limit = now() + kAnswerSeconds;
+  for (;;) {
+    take_waited_answer();
+    if (!caret_.answers_due() || !read_before(limit)) return;
+  }
+}
+
+bool TerminalPlatform::read_before(double limit) {
+  for (;;) {
     const double left = limit - now();
     pollfd descriptor{input_, POLLIN, 0};
     const int ready =
@@ -283,13 +306,9 @@ std::optional<int> TerminalPlatform::caret_row() {
     char buffer[256];
     const ssize_t got = ready > 0 ? read(input_, buffer, sizeof buffer) : 0;
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      // This line breaks before its text; its answer, if it comes, is
-      // skipped. A terminal that keeps silent is not asked again.
-      caret_.gave_up();
-      return std::nullopt;
-    }
+    if (got <= 0) return false;
     pending_.append(buffer, static_cast<std::size_t>(got));
+    return true;
   }
 }
 

@@ -109,6 +109,12 @@ class TerminalPlatform : public Platform {
   // Takes the answers about the caret that have come; the row when the one
   // being waited for is among them.
   std::optional<int> take_waited_answer();
+  // Waits (at most a moment) for the answers still to come, as the
+  // terminal is given back, and takes them.
+  void take_due_answers();
+  // Reads what the terminal sends into the keys not yet decoded, waiting
+  // until limit (a time of now()); false when nothing came.
+  bool read_before(double limit);
 
   int input_;
   int output_;
