@@ -3,8 +3,9 @@
 // before the next line, while the screen has room below; a line that
 // reaches the screen's last row takes two breaks along, and the next comes
 // without one before it. The break comes before the terminal is given back,
-// and a terminal that has not sent a modified Enter or Backspace is told
-// once which keys stand for them.
+// and so do the answers about the caret still to come; a terminal that has
+// not sent a modified Enter or Backspace is told once which keys stand for
+// them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -68,6 +69,7 @@ class TerminalOutput : public ::testing::Test {
     std::lock_guard lock(mutex_);
     output_.clear();
     questions_ = 0;
+    answered_ = 0;
   }
 
   // The caret after one byte the terminal shows (escape sequences are
@@ -116,15 +118,19 @@ class TerminalOutput : public ::testing::Test {
             const std::string answer = std::exchange(typed_before_answer_, "") + "\x1b[" +
                                        std::to_string(row_) + ";" +
                                        std::to_string(std::min(column_ + 1, columns_)) + "R";
-            if (late_first_answer_ && questions_ == 1)
-              held_answer_ = answer;
+            if ((late_first_answer_ && questions_ == 1) || answer_at_release_)
+              held_answer_ += answer;
             else if (answers_)
               reply += std::exchange(held_answer_, "") + answer;
           }
+          if (answer_at_release_ && output_.compare(seen, end + 1 - seen, "\x1b[<u") == 0)
+            reply += std::exchange(held_answer_, "");
           seen = end + 1;
         }
       }
       if (!reply.empty()) (void)!write(master_, reply.data(), reply.size());
+      std::lock_guard lock(mutex_);
+      if (held_answer_.empty()) answered_ = questions_;
     }
   }
 
@@ -136,6 +142,18 @@ class TerminalOutput : public ::testing::Test {
   int questions() {
     std::lock_guard lock(mutex_);
     return questions_;
+  }
+  // Waits (at most 10 s) until the terminal has answered every question.
+  bool wait_for_answers() {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < limit) {
+      {
+        std::lock_guard lock(mutex_);
+        if (answered_ == questions_) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
   }
 
   // What the terminal showed, without the questions about its caret.
@@ -190,6 +208,7 @@ class TerminalOutput : public ::testing::Test {
   std::mutex mutex_;
   std::string output_;
   int questions_ = 0;
+  int answered_ = 0;  // questions with no answer held back
   int rows_ = 24;
   int columns_ = 80;
   int row_ = 1;     // 1 for the top row
@@ -199,6 +218,9 @@ class TerminalOutput : public ::testing::Test {
   // The first answer comes only with the second, after the game has given
   // up waiting for it.
   bool late_first_answer_ = false;
+  // The answers are held back until the game gives the terminal back (it
+  // releases the key modes): the last moment they can come.
+  bool answer_at_release_ = false;
   std::string held_answer_;
 };
 
@@ -389,6 +411,31 @@ TEST_F(TerminalOutput, ALateAnswerIsNotTakenForTheNextOne) {
   EXPECT_EQ(shown(), "\r\nWelcome\r\nMenu\r\n \r\n");
   // The late answer typed no key.
   EXPECT_FALSE(platform_->next_event(platform_->now() + 0.2).has_value());
+}
+
+TEST_F(TerminalOutput, AnswersStillToComeAreTakenBeforeTheTerminalIsGivenBack) {
+  platform_->on_say("Welcome");
+  game_waits();
+  ASSERT_TRUE(wait_for_output("Welcome"));
+  ASSERT_TRUE(wait_for_answers());
+  {
+    std::lock_guard lock(mutex_);
+    answer_at_release_ = true;
+  }
+  // The question asked after this line is answered only as the game ends.
+  platform_->on_say("Goodbye");
+  game_waits();
+  platform_->restore();
+  ASSERT_TRUE(wait_for_answers());
+  // What the shell reads next is what is typed after the game, not the
+  // answer (in the terminal's own line mode a line ends at Enter).
+  ASSERT_EQ(write(master_, "\n", 1), 1);
+  pollfd descriptor{slave_, POLLIN, 0};
+  ASSERT_EQ(poll(&descriptor, 1, 10000), 1);
+  char buffer[64];
+  const ssize_t got = read(slave_, buffer, sizeof buffer);
+  ASSERT_GT(got, 0);
+  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(got)), "\n");
 }
 
 TEST_F(TerminalOutput, ATerminalThatDoesNotAnswerIsNotAskedForever) {

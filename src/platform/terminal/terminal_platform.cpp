@@ -1,18 +1,14 @@
 #include "platform/terminal/terminal_platform.h"
 
 #include <SDL.h>
-#include <locale.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
-#include <wchar.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
-#include <cstdlib>
-#include <cwchar>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -22,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/latency_stamp.h"
 #include "platform/quit_signal.h"
+#include "platform/terminal/screen_model.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/text/text.h"
 
@@ -92,55 +89,8 @@ void continue_after_stop(int) {
 // through its own quit, which first finishes the move being made.
 constexpr int kFatalSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS};
 
-// Asks the terminal where its caret is (ESC [ row ; column R comes back),
-// and how long the answer is waited for.
-constexpr std::string_view kAskPosition = "\x1b[6n";
+// How long the answer to a question about the caret is waited for.
 constexpr double kAnswerSeconds = 0.5;
-// A terminal that has not answered this many questions in a row is not
-// asked again (a busy machine can delay one answer past the wait).
-constexpr int kQuestionsUnanswered = 3;
-
-// The length of the cursor position report (ESC [ digits ; digits R) that
-// starts at text[start], with its row; 0 when there is none there.
-std::size_t position_report(const std::string& text, std::size_t start, int& row) {
-  if (text.compare(start, 2, "\x1b[") != 0) return 0;
-  const std::size_t semicolon = text.find_first_not_of("0123456789", start + 2);
-  if (semicolon == std::string::npos || text[semicolon] != ';' || semicolon == start + 2) return 0;
-  const std::size_t end = text.find_first_not_of("0123456789", semicolon + 1);
-  if (end == std::string::npos || text[end] != 'R' || end == semicolon + 1) return 0;
-  row = std::atoi(text.c_str() + start + 2);
-  return end + 1 - start;
-}
-
-// How many columns the terminal gives UTF-8 text: wide characters take two,
-// combining marks none (the C.UTF-8 locale's widths, as terminals use; one
-// a character where that locale is missing).
-std::size_t display_columns(std::string_view text) {
-  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  std::size_t columns = 0;
-  if (!utf8) {
-    for (char c : text) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return columns;
-  }
-  const locale_t previous = uselocale(utf8);
-  std::mbstate_t state{};
-  for (std::size_t at = 0; at < text.size();) {
-    wchar_t character = 0;
-    const std::size_t used = std::mbrtowc(&character, text.data() + at, text.size() - at, &state);
-    if (used == 0 || used > text.size() - at) {
-      // A byte that starts no character is shown as one.
-      state = std::mbstate_t{};
-      ++columns;
-      ++at;
-      continue;
-    }
-    const int width = wcwidth(character);
-    columns += width < 0 ? 1 : static_cast<std::size_t>(width);
-    at += used;
-  }
-  uselocale(previous);
-  return columns;
-}
 
 // The terminal's first line: the keys that stand for Shift+Enter and
 // Shift+Backspace, and how to quit.
@@ -218,6 +168,7 @@ void TerminalPlatform::restore() {
   flush_lines();
   close_line();
   write_out(std::string(kReleaseKeys));
+  take_due_answers();
   tcsetattr(input_, TCSANOW, &saved_);
   signal_armed = 0;
   for (int signal_number : kFatalSignals) std::signal(signal_number, SIG_DFL);
@@ -253,77 +204,11 @@ void TerminalPlatform::flush_lines() {
   // that the terminal reports them to a screen reader as one insertion,
   // spoken once: a scrolling screen moves every line, and Orca, reading
   // the first of two quick insertions after the second had come, read the
-  // wrong line. The terminal's keys are named with the first line, not
-  // before it.
-  std::vector<std::string> shown;
+  // wrong line.
   const bool intro_now = !intro_printed_;
-  if (intro_now) {
-    intro_printed_ = true;
-    shown.emplace_back(language().text(kIntro));
-  }
-  for (std::string& line : said_) shown.push_back(std::move(line));
-  said_.clear();
-  // Orca speaks an insertion after a navigation key only when it ends at
-  // the caret, and reads a multi-line insertion from the start of its first
-  // line. So the line break comes before the text, in the same write, while
-  // the screen has an empty row below the caret (the text then fills rows
-  // that are already there, and the insertion is the text alone); a text
-  // that reaches the screen's last row takes its break along (the screen
-  // scrolls, and the insertion is the text and its break, ending at the
-  // caret), and the next line starts on that empty row with no break
-  // before it. A break written on its own would move the caret to an empty
-  // row, which Orca reads as "blank" after an arrow. Each break is CR LF.
-  // At the foot a text takes a row holding one space between it and the
-  // next: VTE, rebuilding its text from the screen (without empty rows at
-  // the end) after taking a long write in pieces, has gone on to report
-  // each later line from the break before it, and Orca then reads the row
-  // before with the line, which is then that row, said as nothing.
-  bool break_after = false;
-  std::optional<int> row_after;
-  if (const std::optional<int> row = caret_row()) {
-    winsize size{};
-    if (ioctl(output_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-      int rows_needed = 0;
-      for (const std::string& line : shown)
-        rows_needed += static_cast<int>(
-            std::max<std::size_t>(1, (display_columns(line) + size.ws_col - 1) / size.ws_col));
-      const int rows = size.ws_row;
-      const int first_row = std::min(*row + (line_open ? 1 : 0), rows);
-      break_after = first_row + rows_needed - 1 >= rows;
-      row_after = break_after ? rows : first_row + rows_needed - 1;
-    }
-  }
-  std::string out = line_open ? "\r\n" : "";
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    if (i > 0) out += "\r\n";
-    out += shown[i];
-  }
-  if (break_after) out += "\r\n \r\n";
-  // The flag goes down before the write: a signal handler that runs
-  // meanwhile writes no second break.
-  line_open = 0;
-  write_out(out);
-  line_open = break_after ? 0 : 1;
-  // Where the caret now is, worked out; the terminal is asked too, without
-  // waiting, and its answer (which comes as it shows the write) corrects
-  // the reckoning where a resize or a wide character misled it.
-  caret_row_ = row_after;
-  if (terminal_answers_) {
-    write_out(std::string(kAskPosition));
-    ++checks_;
-  }
-  // The braille display shows the lines together, the game's first: the
-  // terminal's keys (its first line) come after the welcome.
-  if (braille_) {
-    std::string cells;
-    const auto add = [&cells](const std::string& line) {
-      if (!cells.empty()) cells += "  ";
-      cells += line;
-    };
-    for (std::size_t i = intro_now ? 1 : 0; i < shown.size(); ++i) add(shown[i]);
-    if (intro_now) add(shown.front());
-    braille_->show(cells);
-  }
+  const std::vector<std::string> shown = take_lines();
+  write_lines(shown);
+  show_in_braille(shown, intro_now);
   // The screen-reader scenario puts each printed line beside the time the
   // screen reader spoke it.
   for (std::size_t i = 0; i < shown.size(); ++i) latency_stamp("printed");
@@ -333,42 +218,86 @@ void TerminalPlatform::flush_lines() {
   }
 }
 
-bool TerminalPlatform::take_position_report(int row) {
-  // Answers come in the order of the questions: first those given up on,
-  // then those asked after each write, of which the last is current.
-  if (late_answers_ > 0) {
-    --late_answers_;
-    return false;
+std::vector<std::string> TerminalPlatform::take_lines() {
+  // The terminal's keys are named with the first line, not before it.
+  std::vector<std::string> lines;
+  if (!intro_printed_) {
+    intro_printed_ = true;
+    lines.emplace_back(language().text(kIntro));
   }
-  if (checks_ > 0) {
-    if (--checks_ == 0) caret_row_ = row;
-    return false;
+  for (std::string& line : said_) lines.push_back(std::move(line));
+  said_.clear();
+  return lines;
+}
+
+void TerminalPlatform::write_lines(const std::vector<std::string>& lines) {
+  const std::optional<int> row = caret_row();
+  const LinesWrite write =
+      lay_out_lines(lines, line_open != 0, row, row ? screen_size() : std::nullopt);
+  // The flag goes down before the write: a signal handler that runs
+  // meanwhile writes no second break.
+  line_open = 0;
+  write_out(write.bytes);
+  line_open = write.line_open ? 1 : 0;
+  // Where the caret now is, worked out; the terminal is asked too, without
+  // waiting, and its answer (which comes as it shows the write) corrects
+  // the reckoning where a resize or a wide character misled it.
+  caret_.reckon(write.caret_row);
+  if (caret_.asking()) {
+    write_out(std::string(kAskPosition));
+    caret_.asked_after_write();
   }
-  return true;
+}
+
+std::optional<ScreenSize> TerminalPlatform::screen_size() const {
+  winsize size{};
+  if (ioctl(output_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
+    return std::nullopt;
+  return ScreenSize{size.ws_row, size.ws_col};
+}
+
+void TerminalPlatform::show_in_braille(const std::vector<std::string>& lines, bool intro_first) {
+  // The braille display shows the lines together, the game's first: the
+  // terminal's keys (its first line) come after the welcome.
+  if (!braille_) return;
+  std::string cells;
+  const auto add = [&cells](const std::string& line) {
+    if (!cells.empty()) cells += "  ";
+    cells += line;
+  };
+  for (std::size_t i = intro_first ? 1 : 0; i < lines.size(); ++i) add(lines[i]);
+  if (intro_first) add(lines.front());
+  braille_->show(cells);
 }
 
 std::optional<int> TerminalPlatform::caret_row() {
-  if (!terminal_answers_) return std::nullopt;
-  if (caret_row_) return caret_row_;
+  if (!caret_.asking() || caret_.known_row()) return caret_.known_row();
   write_out(std::string(kAskPosition));
   const double limit = now() + kAnswerSeconds;
   for (;;) {
-    // The answer is ESC [ row ; column R; keys typed meanwhile stay queued,
-    // and the answers of questions given up on come first.
-    int row = 0;
-    for (std::size_t start = pending_.find("\x1b["); start != std::string::npos;
-         start = pending_.find("\x1b[", start)) {
-      const std::size_t length = position_report(pending_, start, row);
-      if (length == 0) {
-        ++start;
-        continue;
-      }
-      pending_.erase(start, length);
-      if (!take_position_report(row)) continue;
-      unanswered_ = 0;
-      caret_row_ = row;
-      return row;
+    if (const std::optional<int> row = take_waited_answer()) return row;
+    if (!read_before(limit)) {
+      // This line breaks before its text; its answer, if it comes, is
+      // skipped. A terminal that keeps silent is not asked again.
+      caret_.gave_up();
+      return std::nullopt;
     }
+  }
+}
+
+void TerminalPlatform::take_due_answers() {
+  // An answer that came after the terminal is given back would reach the
+  // shell as typed text. A terminal no longer asked is not waited for.
+  if (!caret_.asking()) return;
+  const double limit = now() + kAnswerSeconds;
+  for (;;) {
+    take_waited_answer();
+    if (!caret_.answers_due() || !read_before(limit)) return;
+  }
+}
+
+bool TerminalPlatform::read_before(double limit) {
+  for (;;) {
     const double left = limit - now();
     pollfd descriptor{input_, POLLIN, 0};
     const int ready =
@@ -377,15 +306,29 @@ std::optional<int> TerminalPlatform::caret_row() {
     char buffer[256];
     const ssize_t got = ready > 0 ? read(input_, buffer, sizeof buffer) : 0;
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      // This line breaks before its text; its answer, if it comes, is
-      // skipped. A terminal that keeps silent is not asked again.
-      ++late_answers_;
-      if (++unanswered_ >= kQuestionsUnanswered) terminal_answers_ = false;
-      return std::nullopt;
-    }
+    if (got <= 0) return false;
     pending_.append(buffer, static_cast<std::size_t>(got));
+    return true;
   }
+}
+
+std::optional<int> TerminalPlatform::take_waited_answer() {
+  // The answer is ESC [ row ; column R; keys typed meanwhile stay queued,
+  // and the answers of earlier questions come first.
+  int row = 0;
+  for (std::size_t start = pending_.find("\x1b["); start != std::string::npos;
+       start = pending_.find("\x1b[", start)) {
+    const std::size_t length = position_report(pending_, start, row);
+    if (length == 0) {
+      ++start;
+      continue;
+    }
+    pending_.erase(start, length);
+    if (!caret_.take_answer(row)) continue;
+    caret_.answered(row);
+    return row;
+  }
+  return std::nullopt;
 }
 
 void TerminalPlatform::on_prompt(Prompt prompt) {
@@ -466,10 +409,10 @@ void TerminalPlatform::decode_keys(bool final) {
   while (!pending_.empty()) {
     // An answer to a question about the caret is no key.
     int row = 0;
-    if (late_answers_ > 0 || checks_ > 0) {
+    if (caret_.answers_due()) {
       if (const std::size_t length = position_report(pending_, 0, row)) {
         pending_.erase(0, length);
-        take_position_report(row);
+        caret_.take_answer(row);
         continue;
       }
     }

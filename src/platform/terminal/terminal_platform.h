@@ -18,6 +18,7 @@
 #include "platform/braille/braille_display.h"
 #include "platform/platform.h"
 #include "platform/speechd/speechd_voice.h"
+#include "platform/terminal/screen_model.h"
 #include "platform/wake_pipe.h"
 
 namespace quillvane {
@@ -88,6 +89,16 @@ class TerminalPlatform : public Platform {
   // Prints the lines kept, in one write, leaving the caret after the last
   // one's text or, at the foot of the screen, at the start of the row below.
   void flush_lines();
+  // The lines kept, taken for printing, after the terminal's own first line
+  // when nothing has been printed yet.
+  std::vector<std::string> take_lines();
+  // Writes lines laid out by where the caret is (lay_out_lines), and asks
+  // the terminal where that left its caret, without waiting.
+  void write_lines(const std::vector<std::string>& lines);
+  // The window's size; nullopt when the terminal does not tell it.
+  std::optional<ScreenSize> screen_size() const;
+  // Shows the lines on the player's braille display, if there is one.
+  void show_in_braille(const std::vector<std::string>& lines, bool intro_first);
   // Writes the line break the last printed line still waits for.
   void close_line();
   // The screen row of the caret (1 for the top row): as worked out from the
@@ -95,9 +106,15 @@ class TerminalPlatform : public Platform {
   // terminal that does not answer within a moment (after three such, it is
   // not asked again).
   std::optional<int> caret_row();
-  // Takes an answer about the caret (its row); true when it is the one a
-  // wait is for, false when it belongs to an earlier question.
-  bool take_position_report(int row);
+  // Takes the answers about the caret that have come; the row when the one
+  // being waited for is among them.
+  std::optional<int> take_waited_answer();
+  // Waits (at most a moment) for the answers still to come, as the
+  // terminal is given back, and takes them.
+  void take_due_answers();
+  // Reads what the terminal sends into the keys not yet decoded, waiting
+  // until limit (a time of now()); false when nothing came.
+  bool read_before(double limit);
 
   int input_;
   int output_;
@@ -121,12 +138,8 @@ class TerminalPlatform : public Platform {
   bool keys_hint_shown_ = false;
   bool hint_next_line_ = false;
   bool intro_printed_ = false;
-  bool terminal_answers_ = true;  // false once answers have not come
-  int unanswered_ = 0;            // questions in a row the terminal let pass
-  int late_answers_ = 0;          // answers still to come of questions given up on
-  int checks_ = 0;                // answers still to come of questions asked after a write
-  std::optional<int> caret_row_;  // where the last write left the caret
-  int speech_mode_ = -1;          // as the game last told it
+  CaretQuestions caret_;  // where the caret is, and the questions about it
+  int speech_mode_ = -1;  // as the game last told it
   termios saved_{};
 
   WakePipe wake_;  // before voice_: the voice's thread writes to it
