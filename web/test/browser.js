@@ -233,20 +233,28 @@ async function expectNew(page, which, before, lines) {
   return now.length;
 }
 
+// The page's accessibility tree, read through one DevTools session kept for
+// the page's life, as a screen reader keeps accessibility on: a session that
+// is closed switches Chromium's accessibility off again, and switched off
+// right after Start the page's main thread has stopped answering for good
+// (28 of 306 tries; docs/design.md tells the fault).
+const treeSessions = new WeakMap();
+async function axTree(page) {
+  if (!treeSessions.has(page)) treeSessions.set(page, page.createCDPSession());
+  const cdp = await treeSessions.get(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  return nodes;
+}
+
 // The lines the log of lines holds, as the accessibility tree gives them to
 // a screen reader: the text of each of its children, in order.
 async function axLines(page) {
-  const cdp = await page.createCDPSession();
-  try {
-    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-    const byId = new Map(nodes.map((node) => [node.nodeId, node]));
-    const log = nodes.find((node) => node.role && node.role.value === 'log');
-    const text = (node) => (node.role.value === 'StaticText' ? node.name.value
-                            : (node.childIds || []).map((id) => text(byId.get(id))).join(''));
-    return (log.childIds || []).map((id) => text(byId.get(id)));
-  } finally {
-    await cdp.detach();
-  }
+  const nodes = await axTree(page);
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const log = nodes.find((node) => node.role && node.role.value === 'log');
+  const text = (node) => (node.role.value === 'StaticText' ? node.name.value
+                          : (node.childIds || []).map((id) => text(byId.get(id))).join(''));
+  return (log.childIds || []).map((id) => text(byId.get(id)));
 }
 
 // Plays the key blocks of a transcript, checking each key's lines in the
@@ -275,40 +283,35 @@ async function playBlocks(page, blocks, onBlock) {
 // one stop; containers and what is hidden are passed over. Gives the stops
 // as [role, text] pairs.
 async function swipeStops(page, from, to) {
-  const cdp = await page.createCDPSession();
-  try {
-    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-    const byId = new Map(nodes.map((node) => [node.nodeId, node]));
-    const whole = new Set(['button', 'heading', 'textbox', 'link', 'checkbox', 'combobox', 'image',
-                           'img', 'slider', 'searchbox', 'radio', 'switch']);
-    const name = (node) => (node.name && node.name.value) || '';
-    const role = (node) => (node.role && node.role.value) || '';
-    const stops = [];
-    let counting = false;
-    let done = false;
-    const textOf = new Set();
-    const visit = (node) => {
-      if (!node || done) return;
-      if (counting && !node.ignored) {
-        if (whole.has(role(node))) {
-          stops.push([role(node), name(node)]);
-          if (name(node) === to) done = true;
-          return;
-        }
-        if (role(node) === 'StaticText' && !textOf.has(node.parentId)) {
-          textOf.add(node.parentId);
-          stops.push(['text', name(node)]);
-        }
+  const nodes = await axTree(page);
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const whole = new Set(['button', 'heading', 'textbox', 'link', 'checkbox', 'combobox', 'image',
+                         'img', 'slider', 'searchbox', 'radio', 'switch']);
+  const name = (node) => (node.name && node.name.value) || '';
+  const role = (node) => (node.role && node.role.value) || '';
+  const stops = [];
+  let counting = false;
+  let done = false;
+  const textOf = new Set();
+  const visit = (node) => {
+    if (!node || done) return;
+    if (counting && !node.ignored) {
+      if (whole.has(role(node))) {
+        stops.push([role(node), name(node)]);
+        if (name(node) === to) done = true;
+        return;
       }
-      if (!counting && name(node) === from) counting = true;
-      for (const id of node.childIds || []) visit(byId.get(id));
-    };
-    visit(nodes.find((node) => !node.parentId));
-    assert.ok(done, `no ${to} after ${from}: ${JSON.stringify(stops)}`);
-    return stops;
-  } finally {
-    await cdp.detach();
-  }
+      if (role(node) === 'StaticText' && !textOf.has(node.parentId)) {
+        textOf.add(node.parentId);
+        stops.push(['text', name(node)]);
+      }
+    }
+    if (!counting && name(node) === from) counting = true;
+    for (const id of node.childIds || []) visit(byId.get(id));
+  };
+  visit(nodes.find((node) => !node.parentId));
+  assert.ok(done, `no ${to} after ${from}: ${JSON.stringify(stops)}`);
+  return stops;
 }
 
 async function storedFile(page, name) {
@@ -337,5 +340,5 @@ async function canvasColours(page) {
 module.exports = {
   url, outDir, transcripts, welcome, state, transcriptBlocks, browserName, launch, openPage, withVoice,
   whenReady, load, reload, record, sleep, holdRequest, press, settled, unvaried, expectNew, axLines, playBlocks,
-  storedFile, canvasColours, swipeStops,
+  storedFile, canvasColours, swipeStops, axTree,
 };

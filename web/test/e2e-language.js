@@ -17,7 +17,7 @@ const path = require('node:path');
 const assert = require('node:assert');
 const {
   outDir, transcripts, state, transcriptBlocks, launch, openPage, load, reload, record, settled,
-  expectNew, playBlocks, press, storedFile,
+  expectNew, playBlocks, press, storedFile, axTree,
 } = require('./browser.js');
 
 const repository = path.join(__dirname, '..', '..');
@@ -81,14 +81,9 @@ async function checkPageTexts(page, language, translations) {
 
 // The names of the page's buttons and text fields in the accessibility tree.
 async function accessibleNames(page, roles) {
-  const cdp = await page.createCDPSession();
-  try {
-    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-    return nodes.filter((node) => !node.ignored && node.role && roles.includes(node.role.value))
-      .map((node) => (node.name && node.name.value) || '');
-  } finally {
-    await cdp.detach();
-  }
+  const nodes = await axTree(page);
+  return nodes.filter((node) => !node.ignored && node.role && roles.includes(node.role.value))
+    .map((node) => (node.name && node.name.value) || '');
 }
 
 // Where each letter beyond A to Z sits on a player's keyboard, by language,

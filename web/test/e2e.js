@@ -12,7 +12,7 @@ const assert = require('node:assert');
 const {
   url, outDir, transcripts, welcome, state, transcriptBlocks, launch, openPage, withVoice, load,
   reload, record, holdRequest, press, settled, unvaried, expectNew, axLines, playBlocks, storedFile,
-  canvasColours,
+  canvasColours, axTree,
 } = require('./browser.js');
 
 const activeId = (page) => page.evaluate(() => document.activeElement.id);
@@ -254,9 +254,7 @@ async function main() {
   assert.strictEqual(await activeId(page), 'game', state.step);
 
   state.step = 'accessibility tree';
-  const cdp = await page.createCDPSession();
-  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-  await cdp.detach();
+  const nodes = await axTree(page);
   const byId = new Map(nodes.map((node) => [node.nodeId, node]));
   const property = (node, name) => ((node.properties || []).find((p) => p.name === name) || {})
                                        .value;
