@@ -92,14 +92,16 @@ class Connection {
     return brlapi__writeWText(handle_, BRLAPI_CURSOR_OFF, cells.c_str()) >= 0;
   }
 
-  // The next key waiting, if any; false when the connection broke.
-  bool read_key(std::optional<brlapi_keyCode_t>& key) {
-    brlapi_keyCode_t code = 0;
-    const int got = brlapi__readKey(handle_, 0, &code);
-    if (got < 0) return false;
-    key.reset();
-    if (got == 1) key = code;
-    return true;
+  // Hands each key waiting to on_key; false when the connection broke.
+  template <typename OnKey>
+  bool read_keys(OnKey on_key) {
+    for (;;) {
+      brlapi_keyCode_t code = 0;
+      const int got = brlapi__readKey(handle_, 0, &code);
+      if (got < 0) return false;
+      if (got == 0) return true;
+      on_key(code);
+    }
   }
 
   // Gives the display back and closes the connection.
@@ -185,12 +187,9 @@ class BrailleDriver {
 
   // Pans on the display's keys.
   bool read_input(Connection& connection) {
-    std::optional<brlapi_keyCode_t> key;
-    bool working = true;
-    while ((working = connection.read_key(key)) && key) {
-      if (pan(window_, *key)) due_ = true;
-    }
-    return working;
+    return connection.read_keys([&](brlapi_keyCode_t key) {
+      if (pan(window_, key)) due_ = true;
+    });
   }
 
  private:
