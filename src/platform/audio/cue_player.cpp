@@ -12,8 +12,6 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/quiet_thread.h"
-
 namespace quillvane {
 
 namespace {
@@ -24,8 +22,6 @@ using Clock = std::chrono::steady_clock;
 // cues of one move (they come within a few seconds), short enough that an
 // idle game soon stops its audio thread.
 constexpr auto kIdle = std::chrono::seconds(4);
-// How long the program's end waits for the device to close.
-constexpr auto kStopLimit = std::chrono::milliseconds(300);
 
 // The audio device and the decoded cues; used only on the cue thread.
 class Device {
@@ -104,13 +100,10 @@ class Device {
 
 }  // namespace
 
-struct CuePlayer::Shared {
-  std::mutex mutex;
+struct CuePlayer::Shared : HelperState {
   std::condition_variable wake;
   std::optional<std::string> next;  // the newest cue not yet started
   int volume = 100;                 // in percent, for the cues from the next one on
-  bool stopping = false;
-  bool done = false;
 };
 
 namespace {
@@ -153,15 +146,14 @@ void run_cues(std::shared_ptr<CuePlayer::Shared> shared) {
   // start; it is freed here, not left behind when the thread ends.
   SDL_TLSCleanup();
   lock.lock();
-  shared->done = true;
-  shared->wake.notify_all();
+  shared->finish();
 }
 
 }  // namespace
 
 CuePlayer::CuePlayer() : shared_(std::make_shared<Shared>()) {
   try {
-    worker_ = start_quiet_thread([shared = shared_] { run_cues(shared); });
+    worker_.start([shared = shared_] { run_cues(shared); });
   } catch (...) {
     // No thread: the game plays on without cues.
   }
@@ -183,21 +175,14 @@ void CuePlayer::play(const std::string& path) {
 }
 
 bool CuePlayer::stop() {
-  if (!worker_.joinable()) return stopped_cleanly_;
-  bool done = false;
+  if (!worker_.running()) return stopped_cleanly_;
   {
-    std::unique_lock lock(shared_->mutex);
+    std::lock_guard lock(shared_->mutex);
     shared_->stopping = true;
     shared_->next.reset();
     shared_->wake.notify_all();
-    done = shared_->wake.wait_for(lock, kStopLimit, [&] { return shared_->done; });
   }
-  if (done) {
-    worker_.join();
-  } else {
-    worker_.detach();
-    stopped_cleanly_ = false;
-  }
+  stopped_cleanly_ = worker_.end(*shared_);
   return stopped_cleanly_;
 }
 

@@ -10,7 +10,8 @@
 
 #include <memory>
 #include <string>
-#include <thread>
+
+#include "platform/helper_thread.h"
 
 namespace quillvane {
 
@@ -35,7 +36,7 @@ class CuePlayer {
 
  private:
   std::shared_ptr<Shared> shared_;
-  std::thread worker_;
+  HelperThread worker_;
   bool stopped_cleanly_ = true;
 };
 

@@ -3,41 +3,15 @@
 #define BRLAPI_NO_SINGLE_SESSION 1
 #define BRLAPI_NO_DEPRECATED 1
 #include <brlapi.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/time.h>
 
-#include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 
 #include "platform/braille/braille_window.h"
-#include "platform/quiet_thread.h"
-#include "platform/wake_pipe.h"
 
 namespace quillvane {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
-using std::chrono::seconds;
-
-// BRLTTY answers a connection at once; one that has not answered in 3 s is
-// given up.
-constexpr auto kConnectLimit = seconds(3);
-// Every reply is waited for at most this long: a receive and send timeout
-// on the connection's socket bound every call, and a call that times out
-// fails, which drops the connection.
-constexpr timeval kReplyLimit{2, 0};
-// Retries after the display is lost: 30 s, then doubling up to 5 minutes.
-constexpr auto kFirstRetry = seconds(30);
-constexpr auto kLastRetry = seconds(300);
-// How long the program's end waits for the display to be given back.
-constexpr auto kFarewellLimit = milliseconds(300);
 
 // The display's keys the game takes: the pans through a line. Every other
 // key stays BRLTTY's.
@@ -82,8 +56,8 @@ class Connection {
       return false;
     }
     brlapi__setExceptionHandler(handle_, ignore_exception);
-    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &kReplyLimit, sizeof kReplyLimit);
-    setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &kReplyLimit, sizeof kReplyLimit);
+    // A call that times out fails, which drops the connection.
+    limit_replies(fd_);
     return true;
   }
 
@@ -118,14 +92,16 @@ class Connection {
     return brlapi__writeWText(handle_, BRLAPI_CURSOR_OFF, cells.c_str()) >= 0;
   }
 
-  // The next key waiting, if any; false when the connection broke.
-  bool read_key(std::optional<brlapi_keyCode_t>& key) {
-    brlapi_keyCode_t code = 0;
-    const int got = brlapi__readKey(handle_, 0, &code);
-    if (got < 0) return false;
-    key.reset();
-    if (got == 1) key = code;
-    return true;
+  // Hands each key waiting to on_key; false when the connection broke.
+  template <typename OnKey>
+  bool read_keys(OnKey on_key) {
+    for (;;) {
+      brlapi_keyCode_t code = 0;
+      const int got = brlapi__readKey(handle_, 0, &code);
+      if (got < 0) return false;
+      if (got == 0) return true;
+      on_key(code);
+    }
   }
 
   // Gives the display back and closes the connection.
@@ -137,62 +113,14 @@ class Connection {
     fd_ = -1;
   }
 
-  int fd() const { return fd_; }
+  // The display's keys arrive here.
+  int input_fd() const { return fd_; }
 
  private:
   brlapi_handle_t* handle_;
   int fd_ = -1;
   bool taken_ = false;
 };
-
-}  // namespace
-
-struct BrailleDisplay::Shared {
-  std::mutex mutex;
-  std::condition_variable done;
-  WakePipe wake;
-  std::optional<std::string> line;  // the newest line not yet shown
-  State state = State::connecting;
-  std::string why;
-  std::function<void()> on_change;
-  bool stopping = false;
-  bool worker_done = false;  // no connection is taken any more
-  bool finished = false;     // the thread has given the display back
-  // The opening thread's result.
-  bool opening = false;
-  bool opened = false;
-  std::unique_ptr<Connection> opened_connection;
-  std::string open_error;
-
-  // Called with the mutex held, so that on_change is never called after
-  // the display's owner has cleared it.
-  void set_state(State next, std::string reason) {
-    if (state == next) return;
-    state = next;
-    why = std::move(reason);
-    if (on_change) on_change();
-  }
-};
-
-namespace {
-
-using Shared = BrailleDisplay::Shared;
-using State = BrailleDisplay::State;
-
-// Runs on a thread of its own: connecting may wait for a server that never
-// answers, and then this thread waits with it.
-void open_connection(std::shared_ptr<Shared> shared) {
-  auto connection = std::make_unique<Connection>();
-  std::string why;
-  if (!connection->open(why) || !connection->take(why)) connection.reset();
-  std::lock_guard lock(shared->mutex);
-  // Once the program is ending nobody takes the connection: it closes here.
-  if (shared->worker_done) return;
-  shared->opened = true;
-  shared->opened_connection = std::move(connection);
-  shared->open_error = why;
-  shared->wake.notify();
-}
 
 // Acts on a key of the display; false when the window did not move.
 bool pan(BrailleWindow& window, brlapi_keyCode_t key) {
@@ -222,103 +150,60 @@ bool show_window(Connection& connection, BrailleWindow& window) {
   return connection.write(window.view());
 }
 
-// The display's thread: connects, shows the newest line, pans on the
-// display's keys, and after a loss tries again now and then. The calls to
-// the server are made out of the lock, so that the game's calls never wait
-// for them.
-void run_display(std::shared_ptr<Shared> shared) {
-  std::unique_ptr<Connection> connection;
-  BrailleWindow window;
-  bool shown = true;      // the window's view is on the display
-  bool has_line = false;  // a line has come: until then the display is not written
-  auto retry_delay = Clock::duration(kFirstRetry);
-  auto next_attempt = Clock::now();
-  auto open_deadline = Clock::now();
+// BrlAPI's calls, as the display's BackgroundDevice makes them.
+class BrailleDriver {
+ public:
+  // The newest line not yet shown.
+  using Mailbox = std::optional<std::string>;
+  using Link = Connection;
+  static constexpr const char* kServer = "BRLTTY";
+  static constexpr const char* kNoThread = "no thread to show braille on";
 
-  std::unique_lock lock(shared->mutex);
-  auto lose = [&](const std::string& why) {
-    shared->set_state(State::missing, why);
-    next_attempt = Clock::now() + retry_delay;
-    retry_delay = std::min<Clock::duration>(retry_delay * 2, kLastRetry);
-  };
-  while (!shared->stopping) {
-    if (shared->line) {
-      window.show(braille_characters(*shared->line));
-      shared->line.reset();
-      shown = false;
-      has_line = true;
-    }
-    if (shared->opening && shared->opened) {
-      shared->opening = false;
-      connection = std::move(shared->opened_connection);
-      if (connection) {
-        retry_delay = kFirstRetry;
-        shared->set_state(State::ready, "");
-        shown = !has_line;
-      } else {
-        lose(shared->open_error);
-      }
-    }
-    const auto now = Clock::now();
-    if (shared->opening && shared->state == State::connecting && now >= open_deadline)
-      shared->set_state(State::missing, "BRLTTY does not answer");
-    if (!connection && !shared->opening && now >= next_attempt) {
-      try {
-        shared->opening = true;
-        shared->opened = false;
-        open_deadline = now + kConnectLimit;
-        start_quiet_thread([shared] { open_connection(shared); }).detach();
-      } catch (...) {
-        shared->opening = false;
-        lose("no thread to connect on");
-      }
-      continue;
-    }
-    // Waits for a line, a key of the display, or the next thing to try:
-    // an opening thread past its limit is waited for without one.
-    std::optional<Clock::time_point> until;
-    if (shared->opening) {
-      if (now < open_deadline) until = open_deadline;
-    } else if (!connection) {
-      until = next_attempt;
-    }
-    int timeout = -1;
-    if (until)
-      timeout = static_cast<int>(
-          std::clamp<long long>(std::chrono::ceil<milliseconds>(*until - now).count(), 0, 3600000));
-
-    lock.unlock();
-    bool working = true;
-    if (connection && !shown) working = shown = show_window(*connection, window);
-    if (working) {
-      pollfd descriptors[2] = {{shared->wake.fd(), POLLIN, 0},
-                               {connection ? connection->fd() : -1, POLLIN, 0}};
-      poll(descriptors, 2, timeout);
-      if (descriptors[0].revents & POLLIN) shared->wake.drain();
-      if (connection && (descriptors[1].revents & (POLLIN | POLLHUP | POLLERR))) {
-        std::optional<brlapi_keyCode_t> key;
-        while ((working = connection->read_key(key)) && key) {
-          if (pan(window, *key)) shown = false;
-        }
-      }
-    }
-    if (!working) connection.reset();
-    lock.lock();
-    if (!working) lose("BRLTTY stopped answering");
+  // BRLTTY answers a connection at once.
+  std::unique_ptr<Connection> open(std::string& why) const {
+    auto connection = std::make_unique<Connection>();
+    if (!connection->open(why) || !connection->take(why)) connection.reset();
+    return connection;
   }
-  // No connection is taken from here on; one opened too late closes here.
-  shared->worker_done = true;
-  std::unique_ptr<Connection> late = std::move(shared->opened_connection);
-  lock.unlock();
-  // The display is given back as the connections close.
-  late.reset();
-  connection.reset();
-  lock.lock();
-  shared->finished = true;
-  shared->done.notify_all();
-}
+
+  // A line is kept while the display is missing, and shown once it answers.
+  bool take(std::optional<std::string>& line, DeviceState state) {
+    if (line) {
+      window_.show(braille_characters(*line));
+      line.reset();
+      due_ = true;
+      has_line_ = true;
+    }
+    return state == DeviceState::ready && due_;
+  }
+  // Until a line has come the display is not written.
+  void connected(std::optional<std::string>&) { due_ = has_line_; }
+
+  bool serve(Connection& connection) {
+    if (!show_window(connection, window_)) return false;
+    due_ = false;
+    return true;
+  }
+
+  // Pans on the display's keys.
+  bool read_input(Connection& connection) {
+    return connection.read_keys([&](brlapi_keyCode_t key) {
+      if (pan(window_, key)) due_ = true;
+    });
+  }
+
+ private:
+  BrailleWindow window_;
+  bool due_ = false;       // the window's view is not on the display yet
+  bool has_line_ = false;  // a line has come
+};
 
 }  // namespace
+
+class BrailleDisplay::Device : public BackgroundDevice<BrailleDriver> {
+ public:
+  using BackgroundDevice::BackgroundDevice;
+};
 
 std::wstring braille_characters(std::string_view utf8) {
   std::wstring out;
@@ -351,48 +236,16 @@ std::wstring braille_characters(std::string_view utf8) {
 }
 
 BrailleDisplay::BrailleDisplay(std::function<void()> on_change)
-    : shared_(std::make_shared<Shared>()) {
-  shared_->on_change = std::move(on_change);
-  try {
-    worker_ = start_quiet_thread([shared = shared_] { run_display(shared); });
-  } catch (...) {
-    shared_->state = State::missing;
-    shared_->why = "no thread to show braille on";
-  }
-}
+    : device_(std::make_unique<Device>(BrailleDriver{}, std::move(on_change))) {}
 
-BrailleDisplay::~BrailleDisplay() {
-  bool done = false;
-  {
-    std::unique_lock lock(shared_->mutex);
-    shared_->stopping = true;
-    shared_->on_change = nullptr;
-    shared_->wake.notify();
-    done = shared_->done.wait_for(lock, kFarewellLimit, [&] { return shared_->finished; });
-  }
-  if (!worker_.joinable()) return;
-  // A thread stuck in a call to the server keeps the shared state alive and
-  // ends by itself, if ever; the program does not wait for it.
-  if (done)
-    worker_.join();
-  else
-    worker_.detach();
-}
+BrailleDisplay::~BrailleDisplay() = default;
 
 void BrailleDisplay::show(const std::string& line) {
-  std::lock_guard lock(shared_->mutex);
-  shared_->line = line;
-  shared_->wake.notify();
+  device_->post([&](std::optional<std::string>& waiting, State) { waiting = line; });
 }
 
-BrailleDisplay::State BrailleDisplay::state() const {
-  std::lock_guard lock(shared_->mutex);
-  return shared_->state;
-}
+BrailleDisplay::State BrailleDisplay::state() const { return device_->state(); }
 
-std::string BrailleDisplay::why() const {
-  std::lock_guard lock(shared_->mutex);
-  return shared_->why;
-}
+std::string BrailleDisplay::why() const { return device_->why(); }
 
 }  // namespace quillvane

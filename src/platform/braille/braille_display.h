@@ -1,8 +1,8 @@
 // The game's own braille display: each line is written to the display
 // through BrlAPI (BRLTTY's server, libbrlapi) from its first character, on a
-// thread of its own, so that a server that stalls or drops never stalls the
-// game. The game's calls only leave the newest line in a mailbox and return
-// at once.
+// thread of its own (a BackgroundDevice), so that a server that stalls or
+// drops never stalls the game. The game's calls only leave the newest line
+// in a mailbox and return at once.
 //
 // The display is taken while the game runs (BrlAPI's tty mode, where the
 // newest client of a terminal is shown) and given back at the end. Of the
@@ -21,15 +21,15 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "platform/background_device.h"
 #include "platform/loss_notice.h"
 
 namespace quillvane {
 
 class BrailleDisplay {
  public:
-  enum class State { connecting, ready, missing };
+  using State = DeviceState;
 
   explicit BrailleDisplay(std::function<void()> on_change);
   // Gives the display back, waiting at most about 0.3 s; a thread stuck in
@@ -45,11 +45,9 @@ class BrailleDisplay {
   // Why the display is missing, in a few words.
   std::string why() const;
 
-  struct Shared;
-
  private:
-  std::shared_ptr<Shared> shared_;
-  std::thread worker_;
+  class Device;
+  std::unique_ptr<Device> device_;
 };
 
 // What a front-end tells the player of the braille display, each change

@@ -1,7 +1,7 @@
 // The voice of speech mode 0 on Linux: speech-dispatcher through libspeechd,
-// spoken from a thread of its own so that a daemon that stalls never stalls
-// the game. The game's calls only leave a request in a mailbox (the newest
-// line wins) and return at once.
+// spoken from a thread of its own (a BackgroundDevice) so that a daemon that
+// stalls never stalls the game. The game's calls only leave a request in a
+// mailbox (the newest line wins) and return at once.
 //
 // The voice starts out connecting. A daemon that cannot be reached, or does
 // not answer within a few seconds, is given up on: the voice is missing, the
@@ -14,9 +14,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/background_device.h"
 #include "platform/loss_notice.h"
 #include "platform/platform.h"
 
@@ -24,7 +24,7 @@ namespace quillvane {
 
 class SpeechdVoice : public Voice {
  public:
-  enum class State { connecting, ready, missing };
+  using State = DeviceState;
 
   explicit SpeechdVoice(std::function<void()> on_change);
   // Leaves a last line at most about 0.3 s to go out, then returns; a thread
@@ -53,11 +53,9 @@ class SpeechdVoice : public Voice {
   // Why the voice is missing, in a few words.
   std::string why() const;
 
-  struct Shared;
-
  private:
-  std::shared_ptr<Shared> shared_;
-  std::thread worker_;
+  class Device;
+  std::unique_ptr<Device> device_;
 };
 
 // What a front-end tells the player of its voice, each change once.
