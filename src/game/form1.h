@@ -74,9 +74,6 @@ class Form1 {
   int parentmenu = 0;
   // The ordered list of lines the spoken lists and the details list show.
   std::vector<std::string> List2;
-  // For a recipe list, the recipe row behind each line of List2 (0 for the
-  // Magic line), so that a chosen line needs no search by its text.
-  std::vector<int> list2rows_;
 
   // Speech output
   int speechmode = 0;
@@ -331,6 +328,10 @@ class Form1 {
   void report_save_failure();
 
   Platform& platform_;
+
+  // For a recipe list, the recipe row behind each line of List2 (0 for the
+  // Magic line), so that a chosen line needs no search by its text.
+  std::vector<int> list2rows_;
 
   // The holder timer: the moment its wait ends, while one runs. Every hold
   // sets it anew; its tick (holder_Timer) clears it, ending every wait.
