@@ -62,13 +62,7 @@ void BM_Combination(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     g.newgame(0, "start");
-    int dirt = 0, water = 0;
-    for (int i = 1; i <= g.itemcount; ++i) {
-      if (!dirt && g.items[i] == "Dirt") dirt = i;
-      if (!water && g.items[i] == "Water") water = i;
-    }
-    g.slot1 = dirt;
-    g.slot2 = water;
+    g.putinslots("Dirt", "Water");
     state.ResumeTiming();
     g.handle(Event{Event::Kind::key, vk::Enter, mask::Shift});
   }

@@ -1,16 +1,22 @@
 // A game on the fake platform in a fresh data folder, for driving the
-// game's procedures directly.
+// game's procedures directly. Tests read the game's fields but never write
+// them: every state is reached as the game reaches it, through its keys, its
+// own calls and the files it reads (written here with storage/'s writers).
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "content/content.h"
 #include "fake_platform.h"
 #include "game/form1.h"
 #include "game/names.h"
 #include "game/run_game.h"
 #include "platform/keys.h"
+#include "storage/files.h"
 
 namespace quillvane::testing {
 
@@ -48,10 +54,63 @@ struct GameFixture {
       if (game->items[i] == name) return i;
     return 0;
   }
-  // Puts two items in the slots (a second copy when both names are the same).
-  void put(const std::string& a, const std::string& b) {
-    game->slot1 = find(a);
-    game->slot2 = a == b ? find(b, game->slot1) : find(b);
+  // Puts two items in the slots (a second copy when both names are the
+  // same) as a recipe list's chosen line does; false when either is missing.
+  bool put(const std::string& a, const std::string& b) { return game->putinslots(a, b); }
+  // n moves that make nothing (Pig and Water, which no recipe joins), each
+  // counting a step, then forgets what they said.
+  void make_nothing(int n) {
+    for (int i = 0; i < n; ++i) {
+      EXPECT_TRUE(put("Pig", "Water"));
+      game->combine();
+    }
+    platform.lines.clear();
+  }
+
+  // progress.ini's record of a game begun at level after steps moves: the
+  // level's starting gear as a new game sorts it, the voice's rate and mode.
+  static ProgressRecord saved_game(int level, int steps = 0) {
+    FakePlatform scratch;
+    scratch.memory_files = true;
+    auto begun = std::make_unique<Form1>(scratch);
+    begun->preparegame(level);
+    ProgressRecord record;
+    for (int i = 0; i < kSavedItems; ++i) record.items[i] = begun->items[i + 1];
+    record.steps = steps;
+    record.difficulty = level;
+    record.sapirate = begun->sapirate;
+    record.speechmode = begun->speechmode;
+    return record;
+  }
+  // Writes progress.ini as the game saves it.
+  void write_progress_file(const ProgressRecord& record) {
+    write_bytes(path("progress.ini"), write_progress(record, 10));
+  }
+  // The game reads record back from progress.ini: its items, steps,
+  // difficulty, rate and speech mode.
+  void load_progress(const ProgressRecord& record) {
+    write_progress_file(record);
+    game->loadprogress();
+  }
+  // Continues the game record keeps, as the main menu's Continue does, then
+  // forgets what was said.
+  void continue_game(const ProgressRecord& record) {
+    write_progress_file(record);
+    game->continuegame();
+    platform.lines.clear();
+  }
+  // achievements.ini's record with nothing unlocked, no records and no
+  // recipe known.
+  static AchievementsRecord no_achievements() {
+    AchievementsRecord record;
+    record.entries.resize(content::kAchievementItems);
+    for (auto& entry : record.entries) entry.records.fill(-1);
+    record.known.assign(kLiveRecipeRows, 0);
+    return record;
+  }
+  // Writes achievements.ini as the game saves it.
+  void write_achievements_file(const AchievementsRecord& record) {
+    write_bytes(path("achievements.ini"), write_achievements(record, 10));
   }
   // Runs a procedure that may end the program; true when it did.
   template <typename F>

@@ -62,8 +62,7 @@ TEST(Combine, SecondUseOfAKnownRuleLeavesAnUndoThatWorksOnce) {
                                      "say: Mud and Mud created.", "wait: 2"}));
   EXPECT_EQ(f.game->undomade1, "Mud");
   EXPECT_EQ(f.game->howmany("Mud"), 4);
-  f.game->slot1 = 3;
-  f.game->slot2 = 4;
+  ASSERT_TRUE(f.put("Mud", "Rock"));
   f.platform.lines.clear();
   f.game->undo();
   EXPECT_EQ(f.platform.lines, (Lines{"say: Recipe reversed."}));
@@ -81,23 +80,48 @@ TEST(Combine, SecondUseOfAKnownRuleLeavesAnUndoThatWorksOnce) {
   EXPECT_EQ(f.game->howmany("Mud"), 2);
 }
 
+std::vector<std::string> inventory(const Form1& game) {
+  return {game.items.begin() + 1, game.items.begin() + 1 + game.itemcount};
+}
+
 TEST(Combine, UndoRemovesExactlyTheTwoProducts) {
+  // Clay and Fire, a recipe known from an earlier game, used again in cheat
+  // mode (no achievement to announce): the undo record is the recipe's.
   GameFixture f;
-  for (const char* n : {"Mud", "Rock", "Sand", "Wind", "Mud"}) f.game->newitem(n);
-  f.game->undomade1 = "Sand";
-  f.game->undomade2 = "Mud";
-  f.game->undoused1 = "Dirt";
-  f.game->undoused2 = "Water";
+  AchievementsRecord known = GameFixture::no_achievements();
+  known.known[10 - 1] = 1;  // Clay and Fire becomes Ceramic slab and Fire
+  f.write_achievements_file(known);
+  write_bytes(f.path("cheat.ini"), "Fire\r\nRock\r\nClay\r\nWind\r\nCeramic slab\r\n");
+  f.game->Form_Load();
+  ASSERT_TRUE(f.put("Clay", "Fire"));
+  f.game->combine();
+  ASSERT_EQ(f.game->undomade1, "Ceramic slab");
+  ASSERT_EQ(inventory(*f.game),
+            (std::vector<std::string>{"Ceramic slab", "Ceramic slab", "Fire", "Rock", "Wind"}));
   f.game->undo();
   EXPECT_EQ(f.game->itemcount, 5);
-  EXPECT_EQ(std::vector<std::string>(f.game->items.begin() + 1, f.game->items.begin() + 6),
-            (std::vector<std::string>{"Rock", "Wind", "Mud", "Dirt", "Water"}));
-  // An emptied record never matches an empty entry.
-  f.game->items[2] = "";
-  f.game->undomade1 = "";
-  f.game->undomade2 = "Rock";
+  EXPECT_EQ(inventory(*f.game),
+            (std::vector<std::string>{"Ceramic slab", "Rock", "Wind", "Clay", "Fire"}));
+}
+
+TEST(Combine, AnEmptiedUndoRecordNeverMatchesAnEmptyEntry) {
+  // A saved game whose file holds empty item lines, and a Magic copy of
+  // Rock undone: the record's first product is emptied, its second is Rock.
+  GameFixture f;
+  ProgressRecord saved = GameFixture::saved_game(kEasy);
+  for (int i : {0, 1, 2}) saved.items[i] = "";
+  f.continue_game(saved);
+  ASSERT_TRUE(f.put("Magic", "Rock"));
+  f.game->combine();
   f.game->undo();
-  EXPECT_EQ(f.game->items[1], "Rock");
+  ASSERT_EQ(f.game->undomade1, "");
+  ASSERT_EQ(f.game->undomade2, "Rock");
+  ASSERT_EQ(f.game->howmany(""), 1);
+  const auto before = f.game->items;
+  const int count = f.game->itemcount;
+  f.game->undo();
+  EXPECT_EQ(f.game->items, before);
+  EXPECT_EQ(f.game->itemcount, count);
 }
 
 TEST(Combine, RecipesThatGiveBackOrUseTwoOfOneItem) {
@@ -116,8 +140,11 @@ TEST(Combine, RecipesThatGiveBackOrUseTwoOfOneItem) {
     GameFixture f;
     f.start(kEasy);
     if (std::string(c.first) == "Stick") {
-      for (int i = 1; i <= 4; ++i) f.game->items[i] = "Stick";
-      f.game->items[5] = "Zebra";
+      // A saved easy game whose first entries are four Sticks and a Zebra.
+      ProgressRecord saved = GameFixture::saved_game(kEasy);
+      for (int i = 0; i < 4; ++i) saved.items[i] = "Stick";
+      saved.items[4] = "Zebra";
+      f.continue_game(saved);
     }
     f.put(c.first, c.second);
     f.game->combine();
@@ -143,7 +170,7 @@ TEST(Combine, MagicCopiesTheOtherItemInEitherSlot) {
   for (bool magic_first : {true, false}) {
     GameFixture f;
     f.start(kEasy);
-    f.game->steps = 4;
+    f.make_nothing(4);
     magic_first ? f.put("Magic", "Cow") : f.put("Cow", "Magic");
     f.game->combine();
     EXPECT_EQ(
@@ -175,11 +202,11 @@ TEST(Combine, MagicCopiesTheOtherItemInEitherSlot) {
 TEST(Combine, NewRecordIsAnnouncedAndStored) {
   GameFixture f;
   f.start(kEasy);
+  f.make_nothing(9);
   f.put("Dirt", "Water");
-  f.game->steps = 9;
   f.game->combine();  // Mud at step 10, a new achievement
   f.start(kEasy);
-  f.game->steps = 2;
+  f.make_nothing(2);
   f.put("Dirt", "Water");
   f.game->combine();
   EXPECT_EQ(f.platform.lines,
@@ -192,8 +219,10 @@ TEST(Combine, NewRecordIsAnnouncedAndStored) {
 
 TEST(Combine, CheatModeRecordsNoAchievement) {
   GameFixture f;
-  f.start(kEasy);
-  f.game->cheatmode = 1;
+  write_bytes(f.path("cheat.ini"), "Dirt\r\nWater\r\n");
+  f.game->Form_Load();
+  ASSERT_EQ(f.game->cheatmode, 1);
+  f.platform.lines.clear();
   f.put("Dirt", "Water");
   f.game->combine();
   EXPECT_EQ(f.platform.lines.size(), 7u);  // products, then the discovery

@@ -31,9 +31,10 @@ TEST(ComfortKeys, LeaveEveryMenuAndItsCursorAsTheyWere) {
       GameFixture f;
       f.start(kEasy);
       f.game->allknown();
-      f.game->menu = place.menu;
-      f.game->menuitem = place.menuitem;
-      f.game->parentmenu = place.parentmenu;
+      // The menu opened as the game opens it, the cursor moved with Down.
+      f.game->openmenu(place.menu, place.parentmenu);
+      for (int i = 0; i < place.menuitem; ++i) f.press(vk::Down, 0);
+      ASSERT_EQ(f.game->menuitem, place.menuitem);
       f.press(key, 0);
       EXPECT_EQ(f.game->menu, place.menu);
       EXPECT_EQ(f.game->menuitem, place.menuitem);
@@ -60,7 +61,7 @@ TEST(ComfortKeys, RunAtOnceDuringAWaitEvenBehindAHeldBackKey) {
 TEST(SpeechHistory, HomeInCaptionModeSetsTheTitleAgainWithTheLeadingSpaceFirst) {
   GameFixture f;
   f.start(kEasy);
-  f.game->speechmode = 1;
+  f.game->setspeechmode(kNvdaMode, false);
   f.game->sayit("Dirt, you have 2.");
   f.platform.calls.clear();
   f.press(vk::Home, 0);
@@ -83,9 +84,12 @@ TEST(StopSpeech, CtrlStopsTheVoiceInVoiceModeOnly) {
   for (int mode : {0, 1, 2, 3}) {
     SCOPED_TRACE(mode);
     GameFixture f;
-    f.game->voice = f.platform.make_voice();
+    f.platform.has_jaws = true;
+    f.game->loadvoice();
+    f.game->loadjaws();
     f.start(kEasy);
-    f.game->speechmode = mode;
+    f.game->setspeechmode(mode, false);
+    ASSERT_EQ(f.game->speechmode, mode);
     f.platform.calls.clear();
     f.press(vk::Ctrl, 2);
     const bool stopped =

@@ -88,9 +88,18 @@ TEST(RecipeBook, NewruleStoresEachPairInOrdinalOrder) {
 }
 
 TEST(RecipeBook, LoadrulesBuildsTheTableAndKeepsDiscoveries) {
+  // Rows 5 and 290 discovered in cheat mode (which saves no achievements)
+  // while the whole table is built: Rock and Wind, then Pig and Water.
   GameFixture f;
-  f.game->ruleknown[5] = 1;
-  f.game->ruleknown[290] = 1;
+  write_bytes(f.path("cheat.ini"), "Rock\r\nWind\r\nPig\r\nWater\r\n");
+  f.game->Form_Load();
+  f.game->loadrules();
+  for (auto [a, b] : {std::pair{"Rock", "Wind"}, std::pair{"Pig", "Water"}}) {
+    ASSERT_TRUE(f.put(a, b));
+    f.game->combine();
+  }
+  ASSERT_EQ(f.game->ruleknown[5], 1);
+  ASSERT_EQ(f.game->ruleknown[290], 1);
   f.game->loadrules();
   EXPECT_EQ(f.game->rulecount, 290);
   EXPECT_EQ(f.game->recipeline(290), "Pig and Water becomes Pig and Urine.");
@@ -151,16 +160,20 @@ TEST(Collections, PartofAndCollectionLines) {
   EXPECT_EQ(f.game->collectionline(1), "General collection.  0 of 27");
   EXPECT_EQ(f.game->collectionline(31), "Glassblower collection.  0 of 2");
   // Counted once however many levels an item is unlocked at.
-  f.game->unlocked[3][7] = 412;  // Wind on easy
-  f.game->unlocked[0][18] = 1;   // Rain on insane
-  f.game->unlocked[1][18] = 1;
+  AchievementsRecord kept = GameFixture::no_achievements();
+  kept.entries[7 - 1].unlocked[3] = 412;  // Wind on easy
+  kept.entries[18 - 1].unlocked[0] = 1;   // Rain on insane
+  kept.entries[18 - 1].unlocked[1] = 1;
+  f.write_achievements_file(kept);
+  f.game->loadachievements();
   EXPECT_EQ(f.game->collectionline(2), "Nature collection.  2 of 18");
   std::map<std::string, int> counted;
   for (int i = 1; i <= 243; ++i) ++counted[f.game->achievementcollection[i]];
   for (int k = 1; k <= 31; ++k)
     EXPECT_EQ(counted[f.game->collectionnames[k]], f.game->collectionsizes[k]);
-  for (int d = 0; d < 4; ++d)
-    for (int i = 1; i <= 243; ++i) f.game->unlocked[d][i] = 1;
+  for (auto& entry : kept.entries) entry.unlocked.fill(1);
+  f.write_achievements_file(kept);
+  f.game->loadachievements();
   EXPECT_EQ(f.game->collectionline(15), "Food collection.  18 of 18");
 }
 

@@ -624,10 +624,9 @@ TEST(CheatFile, IsReadToItsEndAndGivesNothingWhenItsReadingFails) {
 TEST(ProgressFile, ChecksumOfTheWorkedExample) {
   GameFixture f;
   Form1& g = *f.game;
-  for (int i = 1; i <= 36; ++i) g.items[i] = "abc";
-  g.itemcount = 36;
-  g.steps = 0;
-  g.difficulty = 3;
+  ProgressRecord example = GameFixture::saved_game(kEasy);
+  example.items.fill("abc");
+  f.load_progress(example);
   g.saveprogress();
   auto lines = crlf_lines(f.file("progress.ini"));
   ASSERT_EQ(lines.size(), 43u);
@@ -647,25 +646,28 @@ TEST(ProgressFile, ChecksumOfTheWorkedExample) {
 
 TEST(ProgressFile, RoundTripsForManyRandomNumbers) {
   GameFixture f;
+  f.platform.has_jaws = true;  // so that a saved JAWS mode stays
   std::set<std::int64_t> seen_r;
   for (int round = 0; round < 60; ++round) {
+    // A saved game the game reads in, then saves with its own random number.
+    ProgressRecord played = GameFixture::saved_game(round % 4, round * 7);
+    played.items[4] = round % 2 ? "" : "Pine cone";
+    played.sapirate = 1 + round;
+    played.speechmode = round % 4;
+    f.reset();
     Form1& g = *f.game;
-    g.difficulty = round % 4;
-    g.startinggear();
-    g.items[5] = round % 2 ? "" : "Pine cone";
-    g.steps = round * 7;
-    g.sapirate = 1 + round;
-    g.speechmode = round % 4;
+    g.loadjaws();
+    f.load_progress(played);
     g.seedrandom(round);
     g.saveprogress();
     seen_r.insert(number_line(crlf_lines(f.file("progress.ini"))[40]) / 152);
     const auto saved_items = g.items;
     f.reset();
     Form1& h = *f.game;
-    f.platform.has_jaws = true;  // so that a saved JAWS mode stays
     h.loadjaws();
     h.loadprogress();
     for (int i = 1; i <= 36; ++i) EXPECT_EQ(h.items[i], saved_items[i]) << i;
+    EXPECT_EQ(h.items[5], played.items[4]);
     EXPECT_EQ(h.steps, round * 7);
     EXPECT_EQ(h.difficulty, round % 4);
     EXPECT_EQ(h.sapirate, 1 + round);
@@ -676,8 +678,10 @@ TEST(ProgressFile, RoundTripsForManyRandomNumbers) {
 
 TEST(ProgressFile, NoFileGivesAFreshInsaneInventorySilently) {
   GameFixture f;
-  f.game->difficulty = 3;
-  f.game->steps = 9;
+  f.start(kEasy);
+  f.make_nothing(9);
+  ASSERT_EQ(f.game->difficulty, 3);
+  ASSERT_EQ(f.game->steps, 9);
   f.game->loadprogress();
   EXPECT_EQ(f.game->difficulty, 0);
   EXPECT_EQ(f.game->steps, 0);
@@ -690,9 +694,12 @@ TEST(ProgressFile, NoFileGivesAFreshInsaneInventorySilently) {
 TEST(ProgressFile, CheatModeSavesThirtySixLinesAndKeepsTheCount) {
   GameFixture f;
   Form1& g = *f.game;
-  g.cheatmode = 1;
-  for (int i = 1; i <= 40; ++i) g.items[i] = "Item" + std::to_string(i);
-  g.itemcount = 40;
+  std::string names;
+  for (int i = 1; i <= 40; ++i) names += "Item" + std::to_string(i) + "\r\n";
+  write_bytes(f.path("cheat.ini"), names);
+  g.Form_Load();
+  ASSERT_EQ(g.cheatmode, 1);
+  ASSERT_EQ(g.itemcount, 40);
   g.saveprogress();
   EXPECT_EQ(g.itemcount, 40);
   auto lines = crlf_lines(f.file("progress.ini"));
@@ -704,12 +711,8 @@ TEST(ProgressFile, CheatModeSavesThirtySixLinesAndKeepsTheCount) {
 struct SavedGame : GameFixture {
   std::vector<std::string> lines;
   SavedGame() {
-    game->difficulty = 2;
-    game->startinggear();
-    game->steps = 12;
-    game->saveprogress();
+    write_progress_file(saved_game(kNormal, 12));
     lines = crlf_lines(file("progress.ini"));
-    reset();
   }
 };
 
@@ -719,7 +722,7 @@ TEST(ProgressFile, AcceptsLinesOutsideTheChecksumAndAFileWithoutLine43) {
   lines[41] = " 15 ";
   lines.pop_back();
   write_bytes(f.path("progress.ini"), join_crlf(lines));
-  f.game->speechmode = 1;
+  f.game->setspeechmode(kNvdaMode, false);
   f.game->loadprogress();
   EXPECT_EQ(f.game->sapirate, 15);
   EXPECT_EQ(f.game->speechmode, 1);
@@ -804,8 +807,7 @@ TEST(AchievementsFile, ChecksumOfTheWorkedExamples) {
   EXPECT_EQ(lines[1], "-1 ");
   EXPECT_EQ(lines[1944], "");
 
-  g.difficulty = 3;
-  g.steps = 12;
+  f.load_progress(GameFixture::saved_game(kEasy, 12));
   EXPECT_EQ(g.isthisnew("Dirt"), 1);
   lines = crlf_lines(f.file("achievements.ini"));
   r = number_line(lines[2235]) / 152;
@@ -818,12 +820,19 @@ TEST(AchievementsFile, ChecksumOfTheWorkedExamples) {
 
 TEST(AchievementsFile, RoundTripsForManyRandomNumbers) {
   GameFixture f;
+  AchievementsRecord kept = GameFixture::no_achievements();
   for (int round = 0; round < 40; ++round) {
-    f.game->loadachievements();
+    // A file the game reads in, then saves with its own random number.
+    kept.entries[round].unlocked[round % 4] = 1000 + round;
+    kept.entries[round].records[round % 4] = round;
+    kept.known[round * 7] = 1;
+    f.write_achievements_file(kept);
+    f.reset();
     Form1& g = *f.game;
-    g.unlocked[round % 4][1 + round] = 1000 + round;
-    g.records[round % 4][1 + round] = round;
-    g.ruleknown[1 + round * 7] = 1;
+    ASSERT_FALSE(f.ends_program([&] { g.loadachievements(); }));
+    EXPECT_EQ(g.unlocked[round % 4][1 + round], 1000 + round);
+    EXPECT_EQ(g.records[round % 4][1 + round], round);
+    EXPECT_EQ(g.ruleknown[1 + round * 7], 1);
     g.seedrandom(round);
     g.saveachievements();
     const auto unlocked = g.unlocked;
@@ -853,9 +862,14 @@ std::string old_layout_file(int r) {
 
 TEST(AchievementsFile, OlderLayoutIsReadAndTheNextSaveWritesTheNewOne) {
   GameFixture f;
+  // The last two rows known from the newer file read before.
+  AchievementsRecord newer = GameFixture::no_achievements();
+  newer.known[287] = newer.known[288] = 1;
+  f.write_achievements_file(newer);
+  f.game->loadachievements();
+  ASSERT_EQ(f.game->ruleknown[288], 1);
+  ASSERT_EQ(f.game->ruleknown[289], 1);
   write_bytes(f.path("achievements.ini"), old_layout_file(42));
-  f.game->ruleknown[288] = 1;
-  f.game->ruleknown[289] = 1;
   EXPECT_FALSE(f.ends_program([&] { f.game->loadachievements(); }));
   EXPECT_EQ(f.game->unlocked[1][7], 412);
   EXPECT_EQ(f.game->unlocked[0][7], 0);
@@ -916,8 +930,7 @@ TEST(Achievements, IsthisnewUnlocksEasierLevelsAndLowersRecords) {
   GameFixture f;
   Form1& g = *f.game;
   g.loadachievements();
-  g.difficulty = kHard;
-  g.steps = 7;
+  f.load_progress(GameFixture::saved_game(kHard, 7));
   EXPECT_EQ(g.isthisnew("Wind"), 1);
   EXPECT_EQ(g.unlocked[kInsane][7], 0);
   EXPECT_EQ(g.records[kInsane][7], -1);
@@ -925,21 +938,23 @@ TEST(Achievements, IsthisnewUnlocksEasierLevelsAndLowersRecords) {
     EXPECT_EQ(g.unlocked[d][7], 412);
     EXPECT_EQ(g.records[d][7], 7);
   }
-  g.steps = 5;
+  f.load_progress(GameFixture::saved_game(kHard, 5));
   EXPECT_EQ(g.isthisnew("Wind"), 2);
   for (int d = kHard; d <= kEasy; ++d) EXPECT_EQ(g.records[d][7], 5);
   fs::remove(f.path("achievements.ini"));
   EXPECT_EQ(g.isthisnew("Wind"), 0);
-  g.steps = 9;
+  f.load_progress(GameFixture::saved_game(kHard, 9));
   EXPECT_EQ(g.isthisnew("Wind"), 0);
   EXPECT_FALSE(fs::exists(f.path("achievements.ini")));  // nothing changed, nothing written
   // Unlocking on insane resets every easier record to the current steps.
-  g.difficulty = kInsane;
-  g.steps = 20;
+  f.load_progress(GameFixture::saved_game(kInsane, 20));
   EXPECT_EQ(g.isthisnew("Wind"), 1);
   for (int d = kInsane; d <= kEasy; ++d) EXPECT_EQ(g.records[d][7], 20);
   for (const char* name : {"Magic", "wind", ""}) EXPECT_EQ(g.isthisnew(name), 0) << name;
-  g.cheatmode = 1;
+  // Cheat mode, with the tables read back from the files just saved.
+  write_bytes(f.path("cheat.ini"), "Dirt\r\n");
+  g.cheat();
+  ASSERT_EQ(g.cheatmode, 1);
   EXPECT_EQ(g.isthisnew("Dirt"), 0);
   EXPECT_EQ(g.unlocked[0][1], 0);
 }
@@ -950,11 +965,9 @@ TEST(Achievements, CountsDetailsAndTheLegacyReport) {
   g.loadachievements();
   EXPECT_EQ(g.myachievements(), 0);
   EXPECT_EQ(f.file("mylegacy.txt"), "");
-  g.difficulty = kHard;
-  g.steps = 7;
+  f.load_progress(GameFixture::saved_game(kHard, 7));
   g.isthisnew("Wind");
-  g.difficulty = 3;
-  g.steps = 1;
+  f.load_progress(GameFixture::saved_game(kEasy, 1));
   g.isthisnew("Mud");
   g.isthisnew("Dirt");
   EXPECT_EQ(g.myachievements(), 3);
@@ -1016,8 +1029,9 @@ TEST(SavedFiles, ASaveThroughASymbolicLinkReplacesTheTargetAndKeepsTheLink) {
   fs::create_symlink(elsewhere + "/real.ini", elsewhere + "/hop.ini");
   fs::create_symlink(fs::relative(elsewhere + "/hop.ini", f.platform.data_folder()),
                      f.path("progress.ini"));
-  f.game->loadprogress();
-  f.game->steps = 44;
+  f.game->continuegame();
+  f.make_nothing(1);
+  ASSERT_EQ(f.game->steps, 13);
   f.game->saveprogress();
   EXPECT_TRUE(fs::is_symlink(f.path("progress.ini")));
   EXPECT_TRUE(fs::is_symlink(elsewhere + "/hop.ini"));
@@ -1025,15 +1039,14 @@ TEST(SavedFiles, ASaveThroughASymbolicLinkReplacesTheTargetAndKeepsTheLink) {
   EXPECT_FALSE(fs::exists(f.path("progress.ini.tmp")));
   f.reset();
   f.game->loadprogress();
-  EXPECT_EQ(f.game->steps, 44);
+  EXPECT_EQ(f.game->steps, 13);
   fs::remove_all(elsewhere);
 #endif
 }
 
 TEST(ProgressFile, StepsStopAtTheLargestCountWithoutWrapping) {
   SavedGame f;
-  f.game->loadprogress();
-  f.game->steps = INT_MAX - 1;
+  f.continue_game(GameFixture::saved_game(kNormal, INT_MAX - 1));
   for (int i = 0; i < 2; ++i) {
     f.put("Dirt", "Rock");  // a pair that makes nothing still counts a step
     f.game->combine();
@@ -1050,19 +1063,19 @@ TEST(Saves, AWriteInterruptedBeforeItsRenameLeavesTheOldFileValid) {
   const std::string old = f.file("progress.ini");
   // A crash after the temporary file was begun and before the rename.
   write_bytes(f.path("progress.ini.tmp"), old.substr(0, 30));
-  EXPECT_FALSE(f.ends_program([&] { f.game->loadprogress(); }));
+  EXPECT_FALSE(f.ends_program([&] { f.game->continuegame(); }));
   EXPECT_EQ(f.game->steps, 12);
   // A save that fails part-way leaves the old file as it was.
   fs::remove(f.path("progress.ini.tmp"));
   fs::create_directory(f.path("progress.ini.tmp"));  // the temporary file cannot be made
-  f.game->steps = 99;
+  f.make_nothing(1);
   f.game->saveprogress();
   EXPECT_EQ(f.file("progress.ini"), old);
   fs::remove(f.path("progress.ini.tmp"));
   f.game->saveprogress();
   f.reset();
   f.game->loadprogress();
-  EXPECT_EQ(f.game->steps, 99);
+  EXPECT_EQ(f.game->steps, 13);
 }
 
 TEST(StartUp, RestoresTheSavedSpeechModeAndFallsBackFromJawsWithoutJaws) {

@@ -19,9 +19,18 @@ TEST(Inventory, NewitemReusesAnEmptyEntryElseAppends) {
   EXPECT_EQ(g.itemcount, 1);
   EXPECT_EQ(g.items[1], "Mud");
   g.newitem("Dirt");
-  g.items[1] = "";
-  g.newitem("Rock");
-  EXPECT_EQ(names(g), (std::vector<std::string>{"Rock", "Dirt"}));
+  EXPECT_EQ(names(g), (std::vector<std::string>{"Mud", "Dirt"}));
+  // An empty entry (a saved game's empty item line) is taken first.
+  GameFixture saved;
+  ProgressRecord record = GameFixture::saved_game(kEasy);
+  record.items[0] = "";
+  saved.continue_game(record);
+  saved.game->newitem("Rock");
+  EXPECT_EQ(saved.game->itemcount, 36);
+  EXPECT_EQ(saved.game->items[1], "Rock");
+  saved.game->newitem("Dirt");
+  EXPECT_EQ(saved.game->itemcount, 37);
+  EXPECT_EQ(saved.game->items[37], "Dirt");
 }
 
 TEST(Inventory, DeleteitemMovesLaterEntriesDown) {
@@ -69,18 +78,19 @@ TEST(Inventory, SortIgnoresCaseAndPutsPrefixesAndSpacesFirst) {
 TEST(Inventory, DrawitemsShowsTheEntriesInUseWithSelectionAndSlots) {
   GameFixture f;
   Form1& g = *f.game;
-  for (const char* n : {"Dirt", "Mud", "Rock"}) g.newitem(n);
-  g.items[4] = "stale";  // past the count: never shown
-  g.selected = 1;
-  g.slot1 = 1;
-  g.slot2 = 3;
+  for (const char* n : {"Dirt", "Mud", "Rock", "stale"}) g.newitem(n);
+  g.deleteitem(4);  // its name stays past the count: never shown
+  ASSERT_EQ(g.items[4], "stale");
+  g.select_and_say(1);
+  ASSERT_TRUE(g.putinslots("Dirt", "Rock"));
   g.drawitems();
   ASSERT_TRUE(f.platform.shown.has_value());
   EXPECT_EQ(f.platform.shown->names, (std::vector<std::string>{"Dirt", "Mud", "Rock"}));
   EXPECT_EQ(f.platform.shown->selected, 1);
   EXPECT_EQ(f.platform.shown->slot1, 1);
   EXPECT_EQ(f.platform.shown->slot2, 3);
-  g.itemcount = 0;
+  for (int i = 0; i < 3; ++i) g.deleteitem(1);
+  ASSERT_EQ(g.itemcount, 0);
   g.drawitems();
   EXPECT_TRUE(f.platform.shown->names.empty());
 }
@@ -96,8 +106,7 @@ TEST(StartingGear, ThirtySixItemsWithMagicByDifficulty) {
       {"Magic", {0, 5, 10, 15}}};
   for (int level = 0; level <= 3; ++level) {
     GameFixture f;
-    f.game->difficulty = level;
-    f.game->startinggear();
+    f.start(level);
     EXPECT_EQ(f.game->itemcount, 36);
     for (const auto& [name, counts] : expected)
       EXPECT_EQ(f.game->howmany(name), counts[level]) << name << " at level " << level;

@@ -97,13 +97,8 @@ TEST(QuitAndHurry, DuringAMoveFinishesItsChangesLogAndSaves) {
     }
     // Both saves hold the moves and read back as valid files.
     f.reset();
-    EXPECT_FALSE(f.ends_program([&] {
-      f.game->loadprogress();
-      f.game->loadrules();
-      f.game->loadachievements();
-    })) << c.what;
+    EXPECT_FALSE(f.ends_program([&] { f.game->continuegame(); })) << c.what;
     EXPECT_EQ(f.game->steps, steps) << c.what;
-    f.game->itemcount = 36;
     EXPECT_EQ(f.game->howmany("Mud"), 2 * steps) << c.what;
     EXPECT_EQ(f.game->ruleknown[1], 1) << c.what;
     EXPECT_EQ(f.game->myachievements(), 1) << c.what;
@@ -197,8 +192,8 @@ TEST(Cheat, ReadsNamesWholeSkipsEmptyLinesAndStopsAtTheLastEntry) {
 TEST(LetterJump, KeypadAndFunctionCodesJumpLikeLowerCaseLetters) {
   GameFixture f;
   for (const char* n : {"Mud", "Mud", "Mushroom", "apple"}) f.game->newitem(n);
-  f.game->menu = 0;
-  f.game->selected = 1;
+  f.game->openmenu(kGameScreen, kGameScreen);
+  f.game->select_and_say(1);
   f.press(vk::M, 0);
   EXPECT_EQ(f.platform.lines.back(), "say: Mushroom, you have 1.");
   f.press(97, 0);  // keypad 1 has the code of "a"

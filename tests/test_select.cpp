@@ -60,11 +60,19 @@ TEST(SelectEntry, DoesNothingInAMenuOrWhereNoEntryIsInUse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameFixture f;
-    f.start(kEasy);
+    if (c.empty_name) {
+      // A saved easy game with an empty item line, continued.
+      ProgressRecord saved = GameFixture::saved_game(kEasy);
+      saved.items[c.entry - 1] = "";
+      f.continue_game(saved);
+    } else {
+      f.start(kEasy);
+    }
     ASSERT_EQ(f.game->itemcount, 36);
-    if (c.empty_name) f.game->items[c.entry] = "";
+    f.game->handle(touch(2));
     f.game->openmenu(c.menu, kGameScreen);
-    f.game->selected = 2;
+    ASSERT_EQ(f.game->selected, 2);
+    f.platform.lines.clear();
     f.platform.shown.reset();
     f.game->handle(touch(c.entry));
     EXPECT_EQ(f.platform.lines, Lines{});
@@ -96,7 +104,7 @@ TEST(SelectEntryDuringAnAction, WaitsBehindAHeldKeyAndObeysTheMenuItFinds) {
     GameFixture f;
     f.start(kEasy);
     f.put("Dirt", "Water");
-    f.game->selected = 1;
+    ASSERT_EQ(f.game->selected, 1);
     const int cow = f.find("Cow");
     f.platform.timed_keys = {{0.1, vk::Enter, 0}};
     f.platform.timed_events = {{0.2, touch(cow)}};
@@ -116,7 +124,7 @@ TEST(SelectEntryDuringAnAction, WaitsBehindAHeldKeyAndObeysTheMenuItFinds) {
     GameFixture f;
     f.start(kEasy);
     f.put("Dirt", "Water");
-    f.game->selected = 1;
+    ASSERT_EQ(f.game->selected, 1);
     f.platform.timed_keys = {{0.1, vk::Escape, 0}};
     f.platform.timed_events = {{0.2, touch(4)}};
     f.press(vk::Enter, 1);

@@ -10,17 +10,21 @@ namespace quillvane::testing {
 namespace {
 
 struct SpeechTest : ::testing::Test, GameFixture {
-  void SetUp() override { game->voice = platform.make_voice(); }
+  // The voice as start-up makes it; its rate and volume calls forgotten.
+  void SetUp() override {
+    game->loadvoice();
+    platform.calls.clear();
+  }
 };
 
 TEST_F(SpeechTest, VoiceModeSpeaksWithPurgeThenYields) {
-  game->speechmode = 0;
+  game->setspeechmode(kVoiceMode, false);
   game->sayit("Hello there");
   EXPECT_EQ(platform.calls, (std::vector<std::string>{"voice:Hello there", "yield"}));
 }
 
 TEST_F(SpeechTest, CaptionModeChangesTheCaptionEvenForTheSameLineTwice) {
-  game->speechmode = 1;
+  game->setspeechmode(kNvdaMode, false);
   game->sayit("Mud");
   game->sayit("Mud");
   EXPECT_EQ(platform.calls,
@@ -28,8 +32,8 @@ TEST_F(SpeechTest, CaptionModeChangesTheCaptionEvenForTheSameLineTwice) {
 }
 
 TEST_F(SpeechTest, WindowEyesModeSendsCtrlShiftTWhileKeysAreIgnored) {
-  game->speechmode = 2;
-  game->menu = 0;
+  game->setspeechmode(kWindowEyesMode, false);
+  game->openmenu(kGameScreen, kGameScreen);
   std::vector<int> sending_during_yields;
   platform.on_yield = [&](FakePlatform& p) {
     sending_during_yields.push_back(game->sendingkeys);
@@ -45,19 +49,32 @@ TEST_F(SpeechTest, WindowEyesModeSendsCtrlShiftTWhileKeysAreIgnored) {
   EXPECT_EQ(game->sendingkeys, 0);
 }
 
-TEST_F(SpeechTest, JawsModeSaysWithoutFlushAndOtherModesSayNothing) {
+TEST_F(SpeechTest, JawsModeSaysWithoutFlushAndOtherModesGiveJawsNothing) {
   platform.has_jaws = true;
   game->loadjaws();
-  game->speechmode = 3;
+  game->setspeechmode(kJawsMode, false);
   game->sayit("One");
-  game->speechmode = 7;
+  // A mode beyond the four is settled on the voice, which says the line.
+  game->setspeechmode(7, false);
   game->sayit("Two");
-  EXPECT_EQ(platform.calls, (std::vector<std::string>{"jaws:One|noflush"}));
+  EXPECT_EQ(platform.calls, (std::vector<std::string>{"jaws:One|noflush", "voice:Two", "yield"}));
+  for (int mode : {kNvdaMode, kWindowEyesMode}) {
+    game->setspeechmode(mode, false);
+    game->sayit("Three");
+  }
+  EXPECT_EQ(std::count_if(platform.calls.begin(), platform.calls.end(),
+                          [](const std::string& call) { return call.rfind("jaws:", 0) == 0; }),
+            1);
 }
 
 TEST_F(SpeechTest, JawsModeWithoutJawsIsSilent) {
+  // JAWS answered when its mode was chosen, and is gone at the next look.
+  platform.has_jaws = true;
   game->loadjaws();
-  game->speechmode = 3;
+  game->setspeechmode(kJawsMode, false);
+  platform.has_jaws = false;
+  game->loadjaws();
+  ASSERT_EQ(game->speechmode, kJawsMode);
   game->sayit("One");
   EXPECT_TRUE(platform.calls.empty());
 }
@@ -165,7 +182,7 @@ TEST(StartUp, TheFrontEndsSpeechModeHoldsUntilASavedOneIsRead) {
   EXPECT_EQ(std::count(platform.calls.begin(), platform.calls.end(), "voice:" + welcome), 0);
 
   // A game saved in the voice's mode starts there again.
-  game->speechmode = 0;
+  game->setspeechmode(kVoiceMode, false);
   game->saveprogress();
   game = std::make_unique<Form1>(platform);
   platform.calls.clear();
@@ -213,15 +230,15 @@ TEST(SpeechMode, IsSettledThenToldOnce) {
   for (const Case& c : cases) {
     GameFixture f;
     f.platform.has_jaws = c.jaws;
-    f.game->version = with_version("@VERSION@");
     f.game->loadjaws();
-    f.game->speechmode = c.from;
+    f.game->setspeechmode(c.from, false);
     if (c.saved) {
-      f.game->speechmode = *c.saved;
-      f.game->saveprogress();
-      f.game->speechmode = c.from;
+      ProgressRecord saved = GameFixture::saved_game(kEasy);
+      saved.speechmode = *c.saved;
+      f.write_progress_file(saved);
     }
     f.platform.lines.clear();
+    f.platform.speech_modes.clear();
     if (c.saved)
       f.game->loadprogress();
     else

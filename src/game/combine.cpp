@@ -9,17 +9,29 @@
 
 namespace quillvane {
 
-bool Form1::takepair(const std::string& first, const std::string& second) {
-  // Copies of a name are interchangeable: the first ones are taken.
+std::pair<int, int> Form1::findpair(const std::string& first, const std::string& second) const {
   int a = 0, b = 0;
   for (int i = 1; i <= itemcount && a == 0; ++i)
     if (items[i] == first) a = i;
   for (int i = 1; i <= itemcount && b == 0; ++i)
     if (i != a && items[i] == second) b = i;
+  return {a, b};
+}
+
+bool Form1::takepair(const std::string& first, const std::string& second) {
+  const auto [a, b] = findpair(first, second);
   if (a == 0 || b == 0) return false;
   // The higher position first, so that the other one stays valid.
   deleteitem(std::max(a, b));
   deleteitem(std::min(a, b));
+  return true;
+}
+
+bool Form1::putinslots(const std::string& first, const std::string& second) {
+  const auto [a, b] = findpair(first, second);
+  if (a == 0 || b == 0) return false;
+  slot1 = a;
+  slot2 = b;
   return true;
 }
 

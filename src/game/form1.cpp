@@ -26,7 +26,7 @@ class ActionScope {
 
 }  // namespace
 
-Form1::Form1(Platform& platform) : platform_(platform) {}
+Form1::Form1(Platform& platform) : version(kQuillvaneVersion), platform_(platform) {}
 
 Form1::~Form1() = default;
 
@@ -34,16 +34,13 @@ void Form1::Form_Load() {
   ActionScope action(action_depth_);
 
   seedrandom(platform_.random_seed());
-  version = kQuillvaneVersion;
   openmenu(kMainMenu, kGameScreen);
   undomade1 = undomade2 = undoused1 = undoused2 = "";
   cheatmode = 0;
-  voice = platform_.make_voice();
   jawsstatus = 0;
   sapirate = 7;
-  if (voice) voice->set_rate(sapirate);
   sapivolume = 100;
-  if (voice) voice->set_volume(sapivolume);
+  loadvoice();
   takesettings();
   platform_.set_cue_volume(cuevolume);
   const LanguageSetting& chosen = platform_.language_setting();

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -73,9 +74,6 @@ class Form1 {
   int parentmenu = 0;
   // The ordered list of lines the spoken lists and the details list show.
   std::vector<std::string> List2;
-  // For a recipe list, the recipe row behind each line of List2 (0 for the
-  // Magic line), so that a chosen line needs no search by its text.
-  std::vector<int> list2rows_;
 
   // Speech output
   int speechmode = 0;
@@ -86,7 +84,7 @@ class Form1 {
   int jawsstatus = 0;
   int sendingkeys = 0;
 
-  // Program
+  // Program: the build's version, known from construction.
   std::string version;
 
   // The cue volume in percent (100, 75, 50, 25 or 0), kept in settings.ini.
@@ -138,9 +136,14 @@ class Form1 {
   void announcemade(const std::string& p);
   // The undo of the last combination (Shift+Backspace on the game screen).
   void undo();
-  // Removes the first entry named first and the first other entry named
-  // second; false (nothing removed) when either is missing.
+  // The first entry named first and the first other entry named second
+  // (copies of a name are interchangeable); 0 for a name not held.
+  std::pair<int, int> findpair(const std::string& first, const std::string& second) const;
+  // Removes that pair; false (nothing removed) when either is missing.
   bool takepair(const std::string& first, const std::string& second);
+  // Puts that pair in slots 1 and 2, as a recipe list's chosen line does;
+  // false (the slots as they were) when either is missing.
+  bool putinslots(const std::string& first, const std::string& second);
 
   // ---------------- Starting gear and new game ----------------
   void startinggear();
@@ -227,6 +230,8 @@ class Form1 {
   void saylogged(std::string_view message, std::initializer_list<LineArg> args);
   void sayloggedn(std::string_view singular, std::string_view plural, long n,
                   std::initializer_list<LineArg> args);
+  // Makes the voice and hands it the game's rate and volume.
+  void loadvoice();
   void loadjaws();
   void hold(double seconds);
   void makesound(const std::string& tempm);
@@ -323,6 +328,10 @@ class Form1 {
   void report_save_failure();
 
   Platform& platform_;
+
+  // For a recipe list, the recipe row behind each line of List2 (0 for the
+  // Magic line), so that a chosen line needs no search by its text.
+  std::vector<int> list2rows_;
 
   // The holder timer: the moment its wait ends, while one runs. Every hold
   // sets it anew; its tick (holder_Timer) clears it, ending every wait.

@@ -185,20 +185,8 @@ void Form1::recipe_list_choice(int entry) {
   if (r == 0) return;  // the Magic line
   const std::string a = ruleuses1[r];
   const std::string b = ruleuses2[r];
-  auto first = [&](const std::string& name, int after) {
-    for (int i = after + 1; i <= itemcount; ++i)
-      if (items[i] == name) return i;
-    return 0;
-  };
-  if (a != b && howmany(a) > 0 && howmany(b) > 0) {
-    slot1 = first(a, 0);
-    slot2 = first(b, 0);
-  } else if (a == b && howmany(a) > 1) {
-    slot1 = first(a, 0);
-    slot2 = first(b, slot1);
-  } else {
+  if (!putinslots(a, b))
     return sayit(tr(N_("You don't have the required ingredients to use this recipe.")));
-  }
   sayit(lang::format(tr(N_("%1$s and %2$s have been put into slots 1 and 2.")),
                      {heard(a), heard(b)}));
   openmenu(kGameScreen, parentmenu);

@@ -82,6 +82,12 @@ void Form1::sayit(std::string tempm) {
   showcontext();
 }
 
+void Form1::loadvoice() {
+  voice = platform_.make_voice();
+  if (voice) voice->set_rate(sapirate);
+  if (voice) voice->set_volume(sapivolume);
+}
+
 void Form1::loadjaws() {
   jawsstatus = -1;
   jaws = platform_.make_screen_reader();
