@@ -89,9 +89,10 @@ async function launch(extraPrefs = {}) {
 // call (__spoken), every line the game hands the page for the screen reader
 // (__said) and every line written into the log of lines (__announced, with
 // the time in __announcedAt; the most lines ever waiting their turn in
-// __mostWaiting), and the cues started, cut off and ended (__cues). The
-// page's parts are in window.quillvane (main.js): whether the game is idle,
-// waiting for a key with no deadline, is quillvane.events.idle.
+// __mostWaiting), the time stamp of every keydown (__keysAt), and the cues
+// started, cut off and ended (__cues). The page's parts are in
+// window.quillvane (main.js): whether the game is idle, waiting for a key
+// with no deadline, is quillvane.events.idle.
 async function openPage(browser, before) {
   const page = await browser.newPage();
   page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
@@ -118,6 +119,9 @@ async function openPage(browser, before) {
       return stop.apply(this, args);
     };
     window.__said = [];
+    // Every keydown's time stamp, on the page's clock.
+    window.__keysAt = [];
+    window.addEventListener('keydown', (event) => window.__keysAt.push(event.timeStamp), true);
     window.__announced = [];
     window.__announcedAt = [];
     document.addEventListener('DOMContentLoaded', () => {
