@@ -210,10 +210,12 @@ async function press(page, name) {
     await page.keyboard.up(modifier === 'Ctrl' ? 'Control' : modifier);
 }
 
-// The game is idle and every line it gave the page has had its turn in the
-// log of lines.
+// The game is idle, every line it gave the page has had its turn in the
+// log of lines, and a key pressed now is the game's (keys soon after Start
+// are not).
 const settled = (page, timeout = 30000) => page.waitForFunction(
-    () => window.quillvane.events.idle && window.quillvane.lines.waiting() === 0, { timeout });
+    () => window.quillvane.events.idle && window.quillvane.lines.waiting() === 0 &&
+          window.quillvane.takesKeys(), { timeout });
 
 // A line as the game said it: the page ends a line equal to the one before
 // it with a no-break space, so that screen readers announce it again.
