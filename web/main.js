@@ -100,7 +100,21 @@ const lines = new LineLog(logWriter($('lines')), pageClock);
 const events = new EventQueue({ later: (fn, ms) => setTimeout(fn, ms), cancel: (t) => clearTimeout(t) });
 const voice = new BrowserVoice(lines, window.speechSynthesis);
 const cues = new Cues();
-const list = new ItemList($('items'), $('colour-probe'), window);
+// While the game runs and has the keys (the focus in the game area, or
+// nowhere, where keys go to the game), or the player presses its touch
+// controls, the page follows the selection; a touch control or the jump
+// field pressed stays in view first, so that it stays under the finger.
+// With the focus on the page's other controls the player is reading
+// elsewhere, and the page stays where it is.
+const following = () => {
+  if (!started) return false;
+  const focused = document.activeElement;
+  if (!focused || focused === document.body || focused === document.documentElement ||
+      focused === $('game'))
+    return null;
+  return $('controls').contains(focused) ? focused : false;
+};
+const list = new ItemList($('items'), $('colour-probe'), window, following);
 const store = new FileStore(indexedDbBackend(window.indexedDB));
 const lock = new TabLock(window);
 const keep = new KeepForGood({

@@ -12,7 +12,8 @@ import { FileStore, assemble, chunkKey, mostChunks, writeLimit, openLimit } from
 import { persistPlan } from '../persist.js';
 import { UpdateWatch } from '../offline.js';
 import { firstLines, readLimit, chosenFiles, linesUsed, longestLine } from '../files.js';
-import { listScale, scrollFor, parseRows, fontUnits, Role, contrast, forcedColours } from '../view.js';
+import { listScale, scrollFor, parseRows, fontUnits, Role, contrast, forcedColours, pageScrollFor, rowsToShow }
+  from '../view.js';
 import { texts, say, joined } from '../texts.js';
 import { makeZip } from '../zip.js';
 
@@ -433,6 +434,32 @@ test('the list keeps text of at least 16 CSS px and scrolls with the selection',
   long[9].selected = true;
   assert.strictEqual(scrollFor(long, 630, 600), 15 * 10 - 15);
   assert.strictEqual(scrollFor(long.slice(0, 5), 200, 600), 0, 'a short list does not scroll');
+});
+
+// A view 200 CSS px tall (a 320 x 200 window: 400 % zoom); boxes from the
+// top of the view; the page scrolled down by the answer (up when less than 0).
+test('the page scrolls just enough to show the selected line, then the slots\' lines where they fit', () => {
+  const line = (top) => ({ top, bottom: top + 18.5 });
+  const cases = [
+    ['a selected line in view: no scroll', [line(50)], 0],
+    ['below the view: down until its foot is at the view\'s', [line(300)], 118.5],
+    ['above the view: up to its top', [line(-50)], -50],
+    ['a slot\'s line that fits with it: as little as the selection needs', [line(300), line(150)], 118.5],
+    ['a slot\'s line that fits only further: shown too', [line(100), line(210)], 28.5],
+    ['a slot\'s line too far away: the selection alone', [line(300), line(-100)], 118.5],
+    ['two slots: the one that fits with the selection, not the other',
+     [line(100), line(250), line(330)], 68.5],
+    ['a touch control pressed stays in view before the selection',
+     [{ top: 150, bottom: 194 }, line(400)], 0],
+    ['a touch control and the selection that fit together', [{ top: 150, bottom: 194 }, line(210)], 28.5],
+    ['a box taller than the view: from its top', [{ top: 30, bottom: 400 }], 30],
+    ['nothing to show', [], 0],
+  ];
+  for (const [name, boxes, want] of cases) assert.strictEqual(pageScrollFor(200, boxes), want, name);
+  const rows = parseRows('0\x1f0\x1f20\x1f2\x1fDirt\x1e15\x1f0\x1f20\x1f0\x1fApple\x1e' +
+                         '30\x1f1\x1f10\x1f1\x1f[\x1f20\x1f1\x1fCow ]\x1e45\x1f0\x1f20\x1f2\x1fWater\x1e');
+  assert.deepStrictEqual(rowsToShow(rows, 2, 15), [{ top: 28, bottom: 60 }, { top: -32, bottom: 0 },
+                                                   { top: 58, bottom: 90 }]);
 });
 
 test('a high contrast theme\'s colours: its highlight as a band where its text stands out, else a frame', () => {
