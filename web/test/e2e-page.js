@@ -155,9 +155,13 @@ async function quietStart(before, wantKeep) {
 // Enter 50 ms later reaches the game. Only the welcome is heard, and the
 // game's first key is the next one pressed: Down on the main menu, which
 // says its first choice, then the saved game continues.
-async function startSpendsNoKey(browser) {
+async function startSpendsNoKey() {
+  const { browser } = await launch();
   const saved = path.join(transcripts, 'continue-saved-game.files', 'progress.ini');
-  const page = await openPage(browser);
+  // The saved game speaks with the browser's voice: in a browser with none
+  // (as headless Chromium, and Firefox here made so) its lines come to the
+  // log, and the player is told.
+  const page = await openPage(browser, () => { delete Window.prototype.speechSynthesis; });
   await load(page);
   await (await page.$('#load-input')).uploadFile(saved);
   await page.waitForFunction(() => /Loaded|not loaded/.test(document.getElementById('status').textContent));
@@ -188,8 +192,6 @@ async function startSpendsNoKey(browser) {
     await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'start');
     const first = await page.evaluate(() => window.__keysAt.length);
     const checked = await keys(first);
-    // The saved game speaks with the browser's voice, which this browser
-    // lacks: its lines come to the log, and the player is told.
     await expectNew(page, 'announced', 0, [welcome, 'No browser voice: lines go to your screen reader.']);
     const { keysAt, opens } = await page.evaluate(() => ({
       keysAt: window.__keysAt.slice(), opens: window.quillvane.takesKeys() }));
@@ -211,7 +213,7 @@ async function startSpendsNoKey(browser) {
                 `game's first key the Down after (keys ${since.map((ms) => ms.toFixed(0)).join(', ')} ms ` +
                 'after the one that pressed Start)');
   }
-  await page.close();
+  await browser.close();
 }
 
 // ---- the selection in view ----
@@ -707,8 +709,8 @@ async function main() {
     const { browser } = await launch();
     await leaving(browser);
     await pannedPast(browser);
-    await startSpendsNoKey(browser);
     await browser.close();
+    await startSpendsNoKey();
     await selectionInView();
     await quietStart(null, 'offered');
     await quietStart(() => {
