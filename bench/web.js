@@ -1,5 +1,6 @@
 // Figures of the web edition in headless Chromium: load to an interactive
-// Start button, and keydown to the new line in the page's log of lines.
+// Start button, keydown to the new line in the page's log of lines, and
+// the newest line's delay after a burst of keys.
 //   node bench/web.js URL
 'use strict';
 const path = require('node:path');
@@ -88,20 +89,27 @@ async function main() {
   for (let i = 0; i < loads; i++) ready.push(await readyAfterLoad(page));
   await page.evaluateOnNewDocument(() => {
     window.__latency = [];
+    window.__written = [];
     let pressed = 0;
     window.addEventListener('keydown', (event) => { pressed = event.timeStamp; }, true);
+    window.__lastKey = () => pressed;
     document.addEventListener('DOMContentLoaded', () => {
       const observer = new MutationObserver((records) => {
-        if (records.some((r) => [...r.addedNodes].some((n) => n.textContent)))
+        for (const node of records.flatMap((r) => [...r.addedNodes]).filter((n) => n.textContent)) {
+          window.__written.push({ text: node.textContent.replace(/\u00a0$/, ''), at: performance.now() });
           window.__latency.push(performance.now() - pressed);
+        }
       });
       observer.observe(document.getElementById('lines'), { childList: true });
+      window.quillvane.lines.addEventListener('said', (event) => { window.__lastSaid = event.detail; });
     });
   });
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.quillvane && window.quillvane.readyAt !== undefined);
   await page.keyboard.press('Enter');  // Start: the welcome line
   await page.waitForFunction(() => window.__latency.length === 1);
+  // Keys soon after Start are not the game's.
+  await page.waitForFunction(() => window.quillvane.takesKeys());
   // A new easy game (the menu's Enter twice), then its half-second wait.
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => window.__latency.length === 2);
@@ -121,6 +129,31 @@ async function main() {
   };
   const latency = await measure(20);
   const backToBack = await measure(0);
+  // Bursts of Down through the list, 10 and 20 keys a second, and a key
+  // held down (repeating 30 times a second): the newest line (the last
+  // key's) in the log after the last key, once every line has had its turn.
+  const settled = () => page.waitForFunction(
+    () => window.quillvane.events.idle && window.quillvane.lines.waiting() === 0);
+  const burst = async (gap, held) => {
+    const delays = [];
+    for (let round = 0; round < 5; round++) {
+      await settled();
+      for (let i = 0; i < 20; i++) {
+        if (i) await new Promise((resolve) => setTimeout(resolve, gap));
+        await page.keyboard.down('ArrowDown');
+        if (!held) await page.keyboard.up('ArrowDown');
+      }
+      if (held) await page.keyboard.up('ArrowDown');
+      await settled();
+      delays.push(await page.evaluate(() => {
+        const newest = window.__written.filter((line) => line.text === window.__lastSaid).at(-1);
+        return newest.at - window.__lastKey();
+      }));
+    }
+    return delays;
+  };
+  const bursts = [['10 keys a second', await burst(100, false)], ['20 keys a second', await burst(50, false)],
+                  ['a key held down', await burst(33, true)]];
   // The game waiting for a key: the page's main-thread work over 5 seconds.
   const cdp = await page.createCDPSession();
   await cdp.send('Performance.enable');
@@ -139,6 +172,10 @@ async function main() {
               `(${colds} fresh profiles, ${cold.map((ms) => ms.toFixed(0)).join(', ')} ms); ` +
               `warm median ${fmt(percentile(ready.slice(1), 50))} (${loads - 1} reloads, max ` +
               `${fmt(Math.max(...ready.slice(1)))})`);
+  for (const [how, values] of bursts) {
+    console.log(`the newest line after a burst of 20 Down, ${how}: median ${fmt(percentile(values, 50))}, ` +
+                `max ${fmt(Math.max(...values))} after the last key (5 bursts; goal 250 ms)`);
+  }
   for (const [how, values] of [['20 ms apart', latency], ['back to back', backToBack]]) {
     console.log(`keydown to the line in the log (${values.length} keys, ${how}): median ` +
                 `${fmt(percentile(values, 50))}, 99th percentile ${fmt(percentile(values, 99))}, ` +

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Figures of the web edition: the wasm's size gzipped, a first visit's
 # requests and bytes (against a plain static server with gzip), the page's
-# time from load to an interactive Start button, and keydown to the new line in the log
-# (median and 99th percentile over 200 keys), in headless Chromium against
+# time from load to an interactive Start button, keydown to the new line in the log
+# (median and 99th percentile over 200 keys), and the newest line after the
+# last key of a burst (10 and 20 keys a second, a key held down; goal
+# 250 ms), in headless Chromium against
 # the site served from 127.0.0.1. Builds the site first (preset web).
 set -euo pipefail
 cd "$(dirname "$0")/.."

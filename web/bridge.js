@@ -5,6 +5,7 @@
 // starts, starts the game, and reads and writes the game's files for the
 // files section.
 import { folder } from './storage.js';
+import { hurryEvent } from './events.js';
 
 const settingsPath = `${folder}/settings.ini`;
 
@@ -29,7 +30,13 @@ export class GameBridge {
     const bridge = this;
     const page = {
       wait: (ms) => events.wait(ms),
-      take: () => events.take(),
+      // A key or a tap the game takes: the lines it says from now on are
+      // that key's (the log drops earlier keys' lines still waiting).
+      take: () => {
+        const event = events.take();
+        if (event >= 0 && event !== hurryEvent) lines.keyTaken();
+        return event;
+      },
       announce: (text) => lines.say(text),
       voiceLine: (text) => voice.line(text),
       hasVoice: () => voice.present(),

@@ -97,3 +97,56 @@ export function translateKey(event) {
   return { keycode, shift, prevent: true, character: 0 };
 }
 
+
+// Start spends no stray key. The key that pressed Start is still down
+// when the game begins (Enter presses a button as it goes down), and its
+// auto-repeat, a bounce of it or a second press meant for the button would
+// be the game's first key: a returning player's second Enter chose "Start
+// a new game" at once. So the keys down as Start is pressed never reach
+// the game with their repeats, and no key does within `strayWindow` ms of
+// the press; after that, a key is the game's (a key down at Start that is
+// pressed anew, or whose keyup was missed, plays again once it goes down
+// without repeating).
+export const strayWindow = 300;
+
+export class StartGuard {
+  constructor() {
+    this.down = new Set();   // the keys (event.code) down now
+    this.pressedAt = null;   // when Start was pressed, on the events' clock
+    this.spent = new Set();  // keys down at that moment, until they go up
+  }
+
+  // Every keydown and keyup of the page, before anything acts on it.
+  keydown(event) {
+    if (!event.repeat) {
+      this.spent.delete(event.code);
+      this.down.add(event.code);
+    }
+  }
+  keyup(event) {
+    this.down.delete(event.code);
+    this.spent.delete(event.code);
+  }
+
+  // Start was pressed at `at` (the time stamp of the event that pressed
+  // it); a later call (Start asked for again) changes nothing.
+  pressed(at) {
+    if (this.pressedAt !== null) return;
+    this.pressedAt = at;
+    this.spent = new Set(this.down);
+  }
+
+  // Whether a key pressed at `at` (code and repeat as its keydown has
+  // them) reaches the game.
+  passes({ code = '', repeat = false }, at) {
+    if (this.pressedAt === null) return false;
+    if (at - this.pressedAt < strayWindow) return false;
+    return !(repeat && this.spent.has(code));
+  }
+
+  // When keys reach the game again, on the same clock (null: not yet
+  // pressed).
+  opensAt() {
+    return this.pressedAt === null ? null : this.pressedAt + strayWindow;
+  }
+}

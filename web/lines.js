@@ -1,20 +1,23 @@
 // The log of lines: every line for the screen reader (the game's, and the
 // page's own announcements) goes through say(). Each is written in a task
-// of its own, at least `gap` ms after the one before: changes that came
-// closer were merged on their way to the screen reader, keeping only the
-// last, and Orca drops the announcements it still holds when a key is
-// pressed, so a burst written at once lost its later lines to the next key.
-// A line equal to the one just written ends in a no-break space, since
-// screen readers drop an announcement equal to the last one. At most
-// `most` lines wait their turn: a key held down says lines faster than they
-// can be written, and the oldest waiting ones go, so that the screen reader
-// keeps up with the keys.
+// of its own. The lines of one key are written at least `gap` ms apart:
+// changes that came closer were merged on their way to the screen reader,
+// keeping only the last, so a key's several lines written at once lost all
+// but the last. Lines of different keys need no such spacing: once the
+// game has taken a newer key and said its first line, the lines of earlier
+// keys still waiting are dropped and that line is written at once, since a
+// screen reader drops what it still holds when a key is pressed anyway, and
+// the player wants to hear what the newest key did (a player arrowing
+// through the list at ten keys a second heard items four keys stale). Lines
+// said before the game takes the next key (a hold's later lines, the
+// page's notices) count as the key's before it. A line equal to the one
+// just written ends in a no-break space, since screen readers drop an
+// announcement equal to the last one.
 //
 // Events (for tools and tests, and for any other view of the lines):
 //   'said'     detail: the line as it was handed over, at once;
 //   'written'  detail: the line as it was written (marked when repeated).
 export const lineGap = 200;
-export const mostWaiting = 5;
 const noBreakSpace = '\u00a0';
 
 // The line as written after `last`: a repeat is marked so that screen
@@ -30,24 +33,36 @@ export function unmarked(text) {
 
 export class LineLog extends EventTarget {
   // write(text): puts a line where the screen reader hears it. clock: {
-  // now(), later(fn, ms) -> handle } (the page's performance.now and
-  // setTimeout; the tests' own).
-  constructor(write, clock, { gap = lineGap, most = mostWaiting } = {}) {
+  // now(), later(fn, ms) -> handle, cancel(handle) } (the page's
+  // performance.now, setTimeout and clearTimeout; the tests' own).
+  constructor(write, clock, { gap = lineGap } = {}) {
     super();
     this.write = write;
     this.clock = clock;
     this.gap = gap;
-    this.most = most;
-    this.due = [];
-    this.last = null;
+    this.due = [];       // { text, key }: the lines waiting their turn
+    this.key = 0;        // the number of the key the game took last
+    this.last = null;    // the line written last, as written
+    this.lastKey = -1;   // and the key it was said for
     this.lastAt = -Infinity;
     this.timer = null;
   }
 
+  // The game took a key (or a tap on the list): what it says from now on
+  // is that key's.
+  keyTaken() {
+    this.key += 1;
+  }
+
   say(text) {
     this.dispatchEvent(new CustomEvent('said', { detail: text }));
-    this.due.push(text);
-    if (this.due.length > this.most) this.due.shift();
+    const stale = this.due.length && this.due[0].key !== this.key;
+    if (stale) this.due = this.due.filter((line) => line.key === this.key);
+    this.due.push({ text, key: this.key });
+    if (stale && this.timer !== null) {
+      this.clock.cancel(this.timer);
+      this.timer = null;
+    }
     if (this.timer === null) this.schedule();
   }
 
@@ -56,15 +71,20 @@ export class LineLog extends EventTarget {
     return this.due.length;
   }
 
+  // The next line's turn: `gap` after the one before when both are the
+  // same key's, else at once (in a task of its own).
   schedule() {
-    const wait = Math.max(0, this.lastAt + this.gap - this.clock.now());
+    const spaced = this.due[0].key === this.lastKey;
+    const wait = spaced ? Math.max(0, this.lastAt + this.gap - this.clock.now()) : 0;
     this.timer = this.clock.later(() => this.writeNext(), wait);
   }
 
   writeNext() {
     this.timer = null;
-    const text = marked(this.due.shift(), this.last);
+    const { text: said, key } = this.due.shift();
+    const text = marked(said, this.last);
     this.last = text;
+    this.lastKey = key;
     this.lastAt = this.clock.now();
     this.write(text);
     this.dispatchEvent(new CustomEvent('written', { detail: text }));
@@ -97,4 +117,5 @@ export function logWriter(log) {
 export const pageClock = {
   now: () => performance.now(),
   later: (fn, ms) => setTimeout(fn, ms),
+  cancel: (handle) => clearTimeout(handle),
 };

@@ -22,7 +22,7 @@ import { applyTexts, say, useCatalog, textsLanguage, documentLanguage } from './
 import { spoken, browserLanguage, fetchCatalog } from './language.js';
 import { LineLog, logWriter, pageClock } from './lines.js';
 import { EventQueue } from './events.js';
-import { translateKey } from './keys.js';
+import { translateKey, StartGuard } from './keys.js';
 import { BrowserVoice } from './voice.js';
 import { Cues } from './cues.js';
 import { ItemList } from './view.js';
@@ -100,7 +100,21 @@ const lines = new LineLog(logWriter($('lines')), pageClock);
 const events = new EventQueue({ later: (fn, ms) => setTimeout(fn, ms), cancel: (t) => clearTimeout(t) });
 const voice = new BrowserVoice(lines, window.speechSynthesis);
 const cues = new Cues();
-const list = new ItemList($('items'), $('colour-probe'), window);
+// While the game runs and has the keys (the focus in the game area, or
+// nowhere, where keys go to the game), or the player presses its touch
+// controls, the page follows the selection; a touch control or the jump
+// field pressed stays in view first, so that it stays under the finger.
+// With the focus on the page's other controls the player is reading
+// elsewhere, and the page stays where it is.
+const following = () => {
+  if (!started) return false;
+  const focused = document.activeElement;
+  if (!focused || focused === document.body || focused === document.documentElement ||
+      focused === $('game'))
+    return null;
+  return $('controls').contains(focused) ? focused : false;
+};
+const list = new ItemList($('items'), $('colour-probe'), window, following);
 const store = new FileStore(indexedDbBackend(window.indexedDB));
 const lock = new TabLock(window);
 const keep = new KeepForGood({
@@ -111,6 +125,10 @@ const keep = new KeepForGood({
 
 let started = false;
 let starting = false;
+// The keys that pressed Start, and any key soon after, are not the game's.
+const guard = new StartGuard();
+window.addEventListener('keydown', (event) => guard.keydown(event), true);
+window.addEventListener('keyup', (event) => guard.keyup(event), true);
 let startWanted = false;
 let warned = false;
 let gameOver = false;
@@ -189,11 +207,13 @@ const files = new FilesSection({
   },
 });
 
-// Start pressed: one game per browser, a second tab starts nothing and
-// writes nothing; the data folder becomes what the store holds now
-// (another tab may have played since the page was loaded).
-async function start() {
+// Start pressed (at: the time stamp of the event that pressed it): one
+// game per browser, a second tab starts nothing and writes nothing; the
+// data folder becomes what the store holds now (another tab may have
+// played since the page was loaded).
+async function start(at = performance.now()) {
   if (started || starting) return;
+  guard.pressed(at);
   if (!bridge.ready) {
     startWanted = true;
     status(say('loading'));
@@ -232,16 +252,17 @@ async function start() {
   bridge.start(textsLanguage(), pageCatalog);
 }
 
-// Keys in the game area, before Start nothing.
+// Keys in the game area, before Start nothing; a game key that Start
+// spent is kept from the browser all the same.
 $('game').addEventListener('keydown', (event) => {
   const key = started ? translateKey(event) : null;
   if (!key) return;
   if (key.prevent) event.preventDefault();
-  events.postKey(key);
+  if (guard.passes(event, event.timeStamp)) events.postKey(key);
 });
 const sendKeydown = (keydown) => {
   const key = translateKey(keydown);
-  if (key && started) events.postKey(key);
+  if (key && started && guard.passes(keydown, performance.now())) events.postKey(key);
 };
 wireTouch({
   box: $('control-buttons'), jump: $('jump'), canvas: $('items'), list, send: sendKeydown,
@@ -271,7 +292,7 @@ watchLifecycle(window, lock, {
   shown: () => store.setHidden(false),
 });
 
-$('start').addEventListener('click', start);
+$('start').addEventListener('click', (event) => start(event.timeStamp));
 // Before the game runs, Enter or Space on the page outside any control
 // presses Start: a screen reader reading the page aloud moves its caret on
 // past the Start button (Orca in Firefox takes the page's focus with it),
@@ -284,7 +305,7 @@ document.addEventListener('keydown', (event) => {
   if (target.closest && target.closest('button, a, input, select, textarea, [role="application"], [tabindex]'))
     return;
   event.preventDefault();
-  start();
+  start(event.timeStamp);
 });
 // While the game runs, a key pressed with the focus nowhere (a braille
 // display panned past the game area's line leaves it there) goes to the
@@ -297,7 +318,7 @@ document.addEventListener('keydown', (event) => {
   if (!key || event.key === 'Tab') return;
   $('game').focus();
   if (key.prevent) event.preventDefault();
-  events.postKey(key);
+  if (guard.passes(event, event.timeStamp)) events.postKey(key);
 });
 $('back').addEventListener('click', () => { if (started) $('game').focus(); });
 $('save').addEventListener('click', () => files.save());
@@ -313,6 +334,8 @@ firstTexts.then(() => $('start').focus());
 window.quillvane = {
   lines, events, list, store, lock, keep, files, bridge, voice,
   started: () => started,
+  // Start was pressed long enough ago that a key now is the game's.
+  takesKeys: () => guard.opensAt() !== null && performance.now() >= guard.opensAt(),
   offline: () => offline,
 };
 

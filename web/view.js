@@ -50,6 +50,33 @@ export function scrollFor(rows, scroll, viewHeight) {
   return Math.max(0, Math.min(next, bottom + lineStep * 2 - viewHeight));
 }
 
+// How far to scroll the page (CSS px, down) so that the boxes ({ top,
+// bottom } in CSS px, from the top of the part of the page in view) are in
+// view, `height` px tall: each box in turn, where it fits in view with those
+// before it, moving the page no further than needed. A box taller than the
+// view is shown from its top.
+export function pageScrollFor(height, boxes) {
+  let low = -Infinity;
+  let high = Infinity;
+  for (const { top, bottom } of boxes) {
+    const from = Math.max(low, Math.min(bottom - height, top));
+    const to = Math.min(high, top);
+    if (from > to) continue;
+    low = from;
+    high = to;
+  }
+  return Math.min(Math.max(0, low), high);
+}
+
+// The boxes of the lines to keep in view (CSS px from the canvas's top):
+// the selected one, then each line with an entry in a slot.
+export function rowsToShow(rows, scale, scroll) {
+  const box = (row) => ({ top: (row.y - scroll - 1) * scale, bottom: (row.y - scroll + lineStep) * scale });
+  return [...rows.filter((row) => row.selected),
+          ...rows.filter((row) => !row.selected && row.pieces.some((piece) => piece.role === Role.slot))]
+    .map(box);
+}
+
 // The entry on the line at y CSS px down from the canvas's top.
 export function entryAt(y, scale, scroll) {
   return Math.floor((y / scale + scroll) / lineStep);
@@ -115,14 +142,22 @@ export function pageColours(window, probe) {
 export class ItemList {
   // canvas: the list's canvas; probe: an element kept out of sight whose
   // computed colours give the system's; window: the page's window.
-  constructor(canvas, probe, window) {
+  // following(): false while the page is not to follow the selection, else
+  // the element to keep in view before it (null for none): the page
+  // scrolls to keep the selected line, and the lines of the slots where
+  // they fit with it, in view as the list changes and when it is resized
+  // (a zoom, a phone turned), since the arrows that move the selection are
+  // the game's and cannot scroll the page.
+  constructor(canvas, probe, window, following = () => false) {
     this.canvas = canvas;
     this.probe = probe;
     this.window = window;
+    this.following = following;
     this.rows = [];
     this.scroll = 0;
     this.scale = 1;
     this.frameRequested = false;
+    this.follow = false;
     this.colours = normalColours;
   }
 
@@ -130,6 +165,7 @@ export class ItemList {
   // the line that goes with it is spoken.
   show(records) {
     this.rows = parseRows(records);
+    this.follow = true;
     this.redraw();
   }
 
@@ -159,7 +195,32 @@ export class ItemList {
       this.canvas.width = pixelsWide;
       this.canvas.height = pixelsHigh;
     }
+    this.follow = true;
     this.redraw();
+  }
+
+  // Scrolls the page, when it follows the selection, to keep the lines
+  // that matter in view (the visual viewport where the browser has one: a
+  // phone's pinch zoom, its on-screen keyboard).
+  keepInView() {
+    const first = this.following();
+    if (first === false) return;
+    const window = this.window;
+    const shown = this.canvas.getBoundingClientRect();
+    if (!shown.height) return;
+    const view = window.visualViewport;
+    const viewTop = view ? view.offsetTop : 0;
+    const height = view ? view.height : window.innerHeight;
+    const boxes = rowsToShow(this.rows, this.scale, this.scroll)
+      .map(({ top, bottom }) => ({ top: shown.top + top - viewTop, bottom: shown.top + bottom - viewTop }));
+    if (first) {
+      const box = first.getBoundingClientRect();
+      boxes.unshift({ top: box.top - viewTop, bottom: box.bottom - viewTop });
+    }
+    // Whole CSS px, rounded away from the lines (the page scrolls by them).
+    const down = pageScrollFor(height, boxes);
+    if (down > 0.01) window.scrollBy(0, Math.ceil(down));
+    else if (down < -0.01) window.scrollBy(0, Math.floor(down));
   }
 
   // The entry under a tap at clientY.
@@ -177,6 +238,10 @@ export class ItemList {
     const viewWidth = this.canvas.width / pixelsPerUnit;
     const viewHeight = this.canvas.height / pixelsPerUnit;
     this.scroll = scrollFor(this.rows, this.scroll, viewHeight);
+    if (this.follow) {
+      this.follow = false;
+      this.keepInView();
+    }
     context.setTransform(pixelsPerUnit, 0, 0, pixelsPerUnit, 0, 0);
     context.fillStyle = colours.background;
     context.fillRect(0, 0, viewWidth, viewHeight);

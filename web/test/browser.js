@@ -89,9 +89,10 @@ async function launch(extraPrefs = {}) {
 // call (__spoken), every line the game hands the page for the screen reader
 // (__said) and every line written into the log of lines (__announced, with
 // the time in __announcedAt; the most lines ever waiting their turn in
-// __mostWaiting), and the cues started, cut off and ended (__cues). The
-// page's parts are in window.quillvane (main.js): whether the game is idle,
-// waiting for a key with no deadline, is quillvane.events.idle.
+// __mostWaiting), the time stamp of every keydown (__keysAt), and the cues
+// started, cut off and ended (__cues). The page's parts are in
+// window.quillvane (main.js): whether the game is idle, waiting for a key
+// with no deadline, is quillvane.events.idle.
 async function openPage(browser, before) {
   const page = await browser.newPage();
   page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
@@ -118,6 +119,9 @@ async function openPage(browser, before) {
       return stop.apply(this, args);
     };
     window.__said = [];
+    // Every keydown's time stamp, on the page's clock.
+    window.__keysAt = [];
+    window.addEventListener('keydown', (event) => window.__keysAt.push(event.timeStamp), true);
     window.__announced = [];
     window.__announcedAt = [];
     document.addEventListener('DOMContentLoaded', () => {
@@ -206,10 +210,12 @@ async function press(page, name) {
     await page.keyboard.up(modifier === 'Ctrl' ? 'Control' : modifier);
 }
 
-// The game is idle and every line it gave the page has had its turn in the
-// log of lines.
+// The game is idle, every line it gave the page has had its turn in the
+// log of lines, and a key pressed now is the game's (keys soon after Start
+// are not).
 const settled = (page, timeout = 30000) => page.waitForFunction(
-    () => window.quillvane.events.idle && window.quillvane.lines.waiting() === 0, { timeout });
+    () => window.quillvane.events.idle && window.quillvane.lines.waiting() === 0 &&
+          window.quillvane.takesKeys(), { timeout });
 
 // A line as the game said it: the page ends a line equal to the one before
 // it with a no-break space, so that screen readers announce it again.

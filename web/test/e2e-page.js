@@ -4,7 +4,8 @@
 // and a key with the focus nowhere still played; a quiet Start, and the browser asked to keep the game
 // only where it answers by itself; the list's contrast read from its
 // pixels in the normal, more-contrast and forced-colours modes, the focus
-// told apart, and 16 px text on a 320 px phone; a NUL in a name said and
+// told apart, and 16 px text on a 320 px phone; Start spending no key; the
+// selection kept in view at 400 % zoom and on a phone; a NUL in a name said and
 // drawn whole; a zip whose names use backslashes; log.txt in Save my
 // files; and Load files giving the game's readers' verdict on saved files
 // with one change each.
@@ -17,7 +18,7 @@ const assert = require('node:assert');
 const { execFileSync } = require('node:child_process');
 const {
   url, outDir, transcripts, welcome, state, transcriptBlocks, launch, openPage, load, reload, record,
-  press, settled, expectNew, playBlocks, storedFile, browserName,
+  press, settled, expectNew, playBlocks, storedFile, browserName, whenReady,
 } = require('./browser.js');
 
 const zipModule = import('../zip.js');
@@ -146,6 +147,125 @@ async function quietStart(before, wantKeep) {
   assert.strictEqual(await status(page), '', `${state.step}: the answer is not said again`);
   assert.strictEqual(await keepShown(), false, state.step);
   await browser.close();
+}
+
+// ---- Start spends no key ----
+// A returning player presses Start with Enter: neither its auto-repeat
+// (at once, and after 300 ms while the key is still held) nor a second
+// Enter 50 ms later reaches the game. Only the welcome is heard, and the
+// game's first key is the next one pressed: Down on the main menu, which
+// says its first choice, then the saved game continues.
+async function startSpendsNoKey() {
+  const { browser } = await launch();
+  const saved = path.join(transcripts, 'continue-saved-game.files', 'progress.ini');
+  // The saved game speaks with the browser's voice: in a browser with none
+  // (as headless Chromium, and Firefox here made so) its lines come to the
+  // log, and the player is told.
+  const page = await openPage(browser, () => { delete Window.prototype.speechSynthesis; });
+  await load(page);
+  await (await page.$('#load-input')).uploadFile(saved);
+  await page.waitForFunction(() => /Loaded|not loaded/.test(document.getElementById('status').textContent));
+  assert.strictEqual(await status(page), 'Loaded progress.ini. Press Start Quillvane, then Continue.');
+  // Waits, on the page's own clock, until ms have passed since the keydown
+  // numbered `from` (the keys are paced so, nothing is asserted by it).
+  const after = (from, ms) => page.waitForFunction(
+    (n, wait) => performance.now() - window.__keysAt[n] >= wait, {}, from, ms);
+  const ways = [
+    ['Enter held: repeats at once and after 300 ms', async (first) => {
+      await page.keyboard.down('Enter');
+      await page.keyboard.down('Enter');
+      await page.keyboard.down('Enter');
+      await page.waitForFunction(() => window.quillvane.takesKeys());
+      await page.keyboard.down('Enter');
+      await page.keyboard.up('Enter');
+      return [first + 3];
+    }],
+    ['Enter, then Enter again 50 ms later', async (first) => {
+      await page.keyboard.press('Enter');
+      await after(first, 50);
+      await page.keyboard.press('Enter');
+      return [first + 1];
+    }],
+  ];
+  for (const [name, keys] of ways) {
+    state.step = `Start: ${name}`;
+    await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'start');
+    const first = await page.evaluate(() => window.__keysAt.length);
+    const checked = await keys(first);
+    await expectNew(page, 'announced', 0, [welcome, 'No browser voice: lines go to your screen reader.']);
+    const { keysAt, opens } = await page.evaluate(() => ({
+      keysAt: window.__keysAt.slice(), opens: window.quillvane.takesKeys() }));
+    assert.ok(opens, state.step);
+    const since = checked.map((n) => keysAt[n] - keysAt[first]);
+    if (name.includes('50 ms')) {
+      assert.ok(since.every((ms) => ms >= 50 && ms < 300), `${state.step}: the second Enter ${since} ms on`);
+    } else {
+      assert.ok(since.every((ms) => ms >= 300), `${state.step}: the late repeat ${since} ms on`);
+    }
+    const [menu, ...rest] = continueBlocks;
+    assert.strictEqual(menu.key, 'Down');
+    await playBlocks(page, [menu]);
+    if (name === ways[0][0]) {
+      await playBlocks(page, rest);
+      await reload(page);
+    }
+    console.log(`web page${firefox ? ' (firefox)' : ''}: Start by ${name}: the welcome only, the ` +
+                `game's first key the Down after (keys ${since.map((ms) => ms.toFixed(0)).join(', ')} ms ` +
+                'after the one that pressed Start)');
+  }
+  await browser.close();
+}
+
+// ---- the selection in view ----
+// At 400 % zoom (a window 320 CSS px wide and 200 tall) and on a 320 px
+// phone, the list is taller than the window and the arrows are the
+// game's: after each of 30 keys through the list, down, round to its top
+// and by letters, the selected line is inside the window, the page having
+// scrolled.
+// (Down from the last entry, Wind, goes round to the first, Apple.)
+const listWalk = [...Array(20).fill('Down'), 'Up', 'Up', 'Up', 'W', 'Down', 'Down', 'M', 'Up', 'Down', 'C'];
+async function selectionInView() {
+  const windows = [
+    ['400 % zoom', { width: 320, height: 200, deviceScaleFactor: 4 }],
+    ['a 320 px phone', { width: 320, height: 568, deviceScaleFactor: 2, isMobile: !firefox, hasTouch: !firefox }],
+  ];
+  for (const [name, viewport] of windows) {
+    state.step = `the selection in view, ${name}`;
+    const { browser } = await launch();
+    const page = await openPage(browser);
+    await load(page);
+    // (A phone's emulation reloads the page.)
+    await page.setViewport(viewport);
+    await whenReady(page);
+    await start(page);
+    await playBlocks(page, game.slice(0, 2));
+    let shown = 0;
+    let lowest = 0;
+    for (const [i, key] of listWalk.entries()) {
+      state.step = `the selection in view, ${name}: key ${i + 1}, ${key}`;
+      const said = await page.evaluate(() => window.__said.length);
+      await press(page, key);
+      await page.waitForFunction((n) => window.__said.length > n, { timeout: 30000 }, said);
+      await settled(page);
+      await page.waitForFunction(() => !window.quillvane.list.frameRequested);
+      const seen = await page.evaluate(() => {
+        const list = window.quillvane.list;
+        const row = list.rows.find((r) => r.selected);
+        const canvas = document.getElementById('items').getBoundingClientRect();
+        const top = canvas.top + (row.y - list.scroll - 1) * list.scale;
+        return { top, bottom: top + 16 * list.scale, height: window.innerHeight, scrollY: window.scrollY,
+                 name: row.pieces.map((piece) => piece.text).join(' '), line: window.__said.at(-1) };
+      });
+      assert.ok(seen.name.includes(seen.line.split(',')[0]), `${state.step}: ${JSON.stringify(seen)}`);
+      assert.ok(seen.top >= 0 && seen.bottom <= seen.height, `${state.step}: ${JSON.stringify(seen)}`);
+      shown++;
+      lowest = Math.max(lowest, seen.scrollY);
+    }
+    assert.ok(lowest > 0, `${state.step}: the page never scrolled`);
+    console.log(`web page${firefox ? ' (firefox)' : ''}: ${name}: ${shown} of ${listWalk.length} selections ` +
+                `on screen, the page scrolled up to ${lowest.toFixed(0)} px`);
+    await browser.close();
+  }
 }
 
 // ---- contrast ----
@@ -590,6 +710,8 @@ async function main() {
     await leaving(browser);
     await pannedPast(browser);
     await browser.close();
+    await startSpendsNoKey();
+    await selectionInView();
     await quietStart(null, 'offered');
     await quietStart(() => {
       // A browser that grants persistent storage without asking the player.

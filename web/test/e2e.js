@@ -1,6 +1,7 @@
 // The web edition end to end in headless Chromium: Start, an easy game with
 // Dirt and Water combined, what the screen reader and the browser's voice
 // are given, the accessibility tree, lines said in one go and said twice,
+// the newest line keeping up with a burst of keys,
 // the keys left to the browser, the way back into the game area, a browser
 // with no voice, a reload that continues, files saved and loaded into a
 // fresh profile, a damaged file refused.
@@ -33,14 +34,24 @@ async function linesSaidInOneGo(browser) {
   await load(page);
   await start(page);
   // Escape from the achievements says "Menu", then "Return to the game".
-  await playBlocks(page, transcriptBlocks(
-      path.join(transcripts, 'escape-game-menu-achievements.expected')).slice(1));
+  const blocks = transcriptBlocks(path.join(transcripts, 'escape-game-menu-achievements.expected'))
+                   .slice(1);
+  await playBlocks(page, blocks);
   const { announced, at, kept } = await page.evaluate(() => ({
     announced: window.__announced.slice(), at: window.__announcedAt.slice(),
     kept: document.getElementById('lines').childElementCount }));
   state.step = 'lines said in one go';
-  const gaps = at.slice(1).map((time, i) => time - at[i]);
-  assert.ok(Math.min(...gaps) >= 150, `lines written at least 150 ms apart: ${gaps}`);
+  // The log holds the welcome, then each key's lines: those of one key
+  // are written apart.
+  const gaps = [];
+  let first = 1;
+  for (const block of blocks) {
+    for (let i = first + 1; i < first + block.says.length; i++) gaps.push(at[i] - at[i - 1]);
+    first += block.says.length;
+  }
+  assert.strictEqual(first, announced.length, `${state.step}: every line once`);
+  assert.ok(gaps.length >= 2 && Math.min(...gaps) >= 150,
+            `a key's lines written at least 150 ms apart: ${gaps}`);
   assert.ok(announced.length > 20 && kept === 1,
             `the log keeps the newest line only: ${kept} of ${announced.length}`);
   return page;
@@ -139,29 +150,52 @@ async function cueOnItsWay() {
   await browser.close();
 }
 
-// A key held down says lines faster than they can be written apart: the
-// log keeps up with the keys, in order, ending with the newest line.
-async function keyHeldDown(page) {
-  state.step = 'a key held down';
-  const before = await page.evaluate(() => ({ said: window.__said.length,
-                                             announced: window.__announced.length }));
-  for (let i = 0; i < 15; i++) await page.keyboard.press('ArrowDown');
-  await settled(page);
-  const { said, announced, at } = await page.evaluate((from) => ({
-    said: window.__said.slice(from.said), announced: window.__announced.slice(from.announced),
-    at: window.__announcedAt.slice(from.announced - 1) }), before);
-  assert.strictEqual(said.length, 15, `${state.step}: a line a key`);
-  let next = 0;
-  for (const line of announced.map(unvaried)) {
-    while (next < said.length && said[next] !== line) next++;
-    assert.ok(next < said.length, `${state.step}: in order, each once: ${JSON.stringify(announced)}`);
-    next++;
+// Keys faster than their lines can be written apart (a burst of arrows as
+// fast as the browser takes them, a key held down and repeating): the
+// lines of earlier keys still waiting give way to the newest key's, so the
+// log keeps up: the lines it writes are the keys' lines in order, each
+// once, ending with the last key's, which is in the log within 250 ms of
+// that key (the page's own clock: the keydown's time stamp and the time
+// the line was added), and at most one line ever waits.
+async function keysInABurst(page) {
+  const ways = [
+    ['a burst of 20 arrows', async () => {
+      for (let i = 0; i < 20; i++) await page.keyboard.press('ArrowDown');
+    }],
+    ['an arrow held down, 15 repeats', async () => {
+      for (let i = 0; i < 16; i++) await page.keyboard.down('ArrowUp');
+      await page.keyboard.up('ArrowUp');
+    }],
+  ];
+  for (const [name, keys] of ways) {
+    state.step = name;
+    const before = await page.evaluate(() => {
+      window.__mostWaiting = 0;
+      return { said: window.__said.length, announced: window.__announced.length,
+               keys: window.__keysAt.length };
+    });
+    await keys();
+    await settled(page);
+    const { said, announced, at, keysAt } = await page.evaluate((from) => ({
+      said: window.__said.slice(from.said), announced: window.__announced.slice(from.announced),
+      at: window.__announcedAt.slice(from.announced), keysAt: window.__keysAt.slice(from.keys) }),
+    before);
+    assert.ok(keysAt.length >= 16, `${state.step}: ${keysAt.length} keydowns`);
+    assert.strictEqual(said.length, keysAt.length, `${state.step}: a line a key`);
+    let next = 0;
+    for (const line of announced.map(unvaried)) {
+      while (next < said.length && said[next] !== line) next++;
+      assert.ok(next < said.length, `${state.step}: in order, each once: ${JSON.stringify(announced)}`);
+      next++;
+    }
+    assert.strictEqual(unvaried(announced.at(-1)), said.at(-1), `${state.step}: the newest last`);
+    const delay = at.at(-1) - keysAt.at(-1);
+    assert.ok(delay <= 250, `${state.step}: the newest line ${delay.toFixed(1)} ms after the last key`);
+    const waiting = await page.evaluate(() => window.__mostWaiting);
+    assert.ok(waiting <= 1, `${state.step}: ${waiting} lines waited at once`);
+    console.log(`web: ${name}: ${announced.length} of ${said.length} lines written, the newest ` +
+                `${delay.toFixed(1)} ms after the last key`);
   }
-  assert.strictEqual(unvaried(announced.at(-1)), said.at(-1), `${state.step}: the newest last`);
-  const waiting = await page.evaluate(() => window.__mostWaiting);
-  assert.ok(waiting <= 5, `${state.step}: at most 5 lines wait, not ${waiting}`);
-  const gaps = at.slice(1).map((time, i) => time - at[i]);
-  assert.ok(Math.min(...gaps) >= 150, `${state.step}: lines written apart: ${gaps}`);
 }
 
 // A browser with no voice (no voices, or no speechSynthesis at all): mode
@@ -226,7 +260,7 @@ async function main() {
   const menuPage = await linesSaidInOneGo(browser);
   await keysLeftToTheBrowser(menuPage);
   await leavingAndComingBack(menuPage);
-  await keyHeldDown(menuPage);
+  await keysInABurst(menuPage);
   await browser.close();
   await noVoice();
   await cueOnItsWay();

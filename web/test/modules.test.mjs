@@ -1,5 +1,5 @@
 // The page's modules that run without a browser, under node's test runner:
-// the log of lines (spacing, repeats, the waiting limit), the game's event
+// the log of lines (spacing, repeats, earlier keys' lines dropped), the game's event
 // queue, the file store (chunked appends, time limits, a page being hidden),
 // the persist decision, the update notice, the files section's reading,
 // the list's scale and scroll, and the table of texts.
@@ -12,7 +12,8 @@ import { FileStore, assemble, chunkKey, mostChunks, writeLimit, openLimit } from
 import { persistPlan } from '../persist.js';
 import { UpdateWatch } from '../offline.js';
 import { firstLines, readLimit, chosenFiles, linesUsed, longestLine } from '../files.js';
-import { listScale, scrollFor, parseRows, fontUnits, Role, contrast, forcedColours } from '../view.js';
+import { listScale, scrollFor, parseRows, fontUnits, Role, contrast, forcedColours, pageScrollFor, rowsToShow }
+  from '../view.js';
 import { texts, say, joined } from '../texts.js';
 import { makeZip } from '../zip.js';
 
@@ -46,7 +47,7 @@ class VirtualClock {
 }
 const settle = () => new Promise((resolve) => setImmediate(resolve));
 
-test('lines are written one a task, 200 ms apart, repeats marked, at most 5 waiting', () => {
+test('a key\'s lines are written one a task, 200 ms apart, repeats marked, every one of them', () => {
   const clock = new VirtualClock();
   const written = [];
   const log = new LineLog((text) => written.push([clock.now(), text]), clock);
@@ -62,8 +63,10 @@ test('lines are written one a task, 200 ms apart, repeats marked, at most 5 wait
   assert.deepStrictEqual(written, [[0, 'Menu'], [200, 'Return to the game'],
                                    [400, 'Return to the game\u00a0']]);
   assert.deepStrictEqual(said, ['Menu', 'Return to the game', 'Return to the game']);
-  // A line after a pause is written at once; one soon after waits its turn.
+  // A line after a pause is written at once; one of the same key soon
+  // after waits its turn.
   clock.advance(5000);
+  log.keyTaken();
   const begin = clock.now();
   log.say('Dirt, you have 2.');
   clock.advance(50);
@@ -72,15 +75,61 @@ test('lines are written one a task, 200 ms apart, repeats marked, at most 5 wait
   assert.strictEqual(written.at(-1)[1], 'Dirt, you have 2.');
   clock.advance(100);
   assert.deepStrictEqual(written.slice(-2).map(([at]) => at - begin), [0, 200]);
-  // A key held down: of 12 lines said at once the oldest waiting go.
+  // One key's twelve lines at once: all of them, in order, 200 ms apart.
+  clock.advance(1000);
+  log.keyTaken();
+  const from = written.length;
   for (let i = 1; i <= 12; i++) log.say(`line ${i}`);
-  assert.strictEqual(log.waiting(), 5);
+  assert.strictEqual(log.waiting(), 12);
   clock.advance(5000);
-  assert.deepStrictEqual(written.slice(-5).map(([, text]) => text),
-                         ['line 8', 'line 9', 'line 10', 'line 11', 'line 12']);
-  const gaps = written.slice(1).map(([at], i) => at - written[i][0]);
-  assert.ok(gaps.every((gap) => gap >= 200), `gaps ${gaps}`);
+  const lines = written.slice(from);
+  assert.deepStrictEqual(lines.map(([, text]) => text), Array.from({ length: 12 }, (_, i) => `line ${i + 1}`));
+  assert.deepStrictEqual(lines.slice(1).map(([at], i) => at - lines[i][0]), Array(11).fill(200));
   assert.strictEqual(log.waiting(), 0);
+});
+
+// Scripts of keys taken ('key'), lines said (a string) and time passing (a
+// number of ms), and the lines written with their times: a newer key's
+// first line drops the lines of earlier keys still waiting and is written
+// at once; a key's own lines keep their spacing; a key taken that has said
+// nothing yet drops nothing.
+test('the newest key\'s lines drop the waiting lines of earlier keys', () => {
+  const burst = [];
+  for (let i = 0; i < 20; i++) burst.push('key', `item ${i}`, 50);
+  const cases = [
+    ['a second key 50 ms after a key of two lines',
+     ['key', 'A', 'B', 50, 'key', 'C'], [[0, 'A'], [50, 'C']]],
+    ['a key taken drops nothing until it says its line',
+     ['key', 'A', 'B', 'C', 10, 'key', 240, 'D'], [[0, 'A'], [200, 'B'], [250, 'D']]],
+    ['a burst of keys 50 ms apart: each line at once', burst,
+     burst.filter((step) => typeof step === 'string' && step !== 'key').map((text, i) => [i * 50, text])],
+    ['after a burst, a key of three lines: all three, spaced',
+     ['key', 'A', 30, 'key', 'B1', 'B2', 'B3'], [[0, 'A'], [30, 'B1'], [230, 'B2'], [430, 'B3']]],
+    ['a line said later with no new key is the same key\'s: spaced',
+     ['key', 'A', 100, 'A2'], [[0, 'A'], [200, 'A2']]],
+    ['the page\'s notice after the welcome, before any key: spaced',
+     ['Welcome', 'Your browser will not keep the game'],
+     [[0, 'Welcome'], [200, 'Your browser will not keep the game']]],
+    ['two keys bringing the same line: the repeat marked',
+     ['key', 'Dirt', 20, 'key', 'Dirt'], [[0, 'Dirt'], [20, 'Dirt\u00a0']]],
+    ['a held key\'s lines 30 ms apart, then the last key\'s second line later',
+     ['key', 'a', 30, 'key', 'b', 30, 'key', 'c', 30, 'key', 'd', 100, 'd2'],
+     [[0, 'a'], [30, 'b'], [60, 'c'], [90, 'd'], [290, 'd2']]],
+  ];
+  for (const [name, script, want] of cases) {
+    const clock = new VirtualClock();
+    const written = [];
+    const log = new LineLog((text) => written.push([clock.now(), text]), clock);
+    for (const step of script) {
+      if (step === 'key') log.keyTaken();
+      else if (typeof step === 'number') clock.advance(step);
+      else log.say(step);
+    }
+    clock.advance(5000);
+    assert.deepStrictEqual(written, want, name);
+    assert.strictEqual(log.waiting(), 0, name);
+    assert.strictEqual(clock.timers.length, 0, `${name}: no timer left behind`);
+  }
 });
 
 test('a repeat is marked against the line written just before, and unmarked again', () => {
@@ -387,6 +436,32 @@ test('the list keeps text of at least 16 CSS px and scrolls with the selection',
   long[9].selected = true;
   assert.strictEqual(scrollFor(long, 630, 600), 15 * 10 - 15);
   assert.strictEqual(scrollFor(long.slice(0, 5), 200, 600), 0, 'a short list does not scroll');
+});
+
+// A view 200 CSS px tall (a 320 x 200 window: 400 % zoom); boxes from the
+// top of the view; the page scrolled down by the answer (up when less than 0).
+test('the page scrolls just enough to show the selected line, then the slots\' lines where they fit', () => {
+  const line = (top) => ({ top, bottom: top + 18.5 });
+  const cases = [
+    ['a selected line in view: no scroll', [line(50)], 0],
+    ['below the view: down until its foot is at the view\'s', [line(300)], 118.5],
+    ['above the view: up to its top', [line(-50)], -50],
+    ['a slot\'s line that fits with it: as little as the selection needs', [line(300), line(150)], 118.5],
+    ['a slot\'s line that fits only further: shown too', [line(100), line(210)], 28.5],
+    ['a slot\'s line too far away: the selection alone', [line(300), line(-100)], 118.5],
+    ['two slots: the one that fits with the selection, not the other',
+     [line(100), line(250), line(330)], 68.5],
+    ['a touch control pressed stays in view before the selection',
+     [{ top: 150, bottom: 194 }, line(400)], 0],
+    ['a touch control and the selection that fit together', [{ top: 150, bottom: 194 }, line(210)], 28.5],
+    ['a box taller than the view: from its top', [{ top: 30, bottom: 400 }], 30],
+    ['nothing to show', [], 0],
+  ];
+  for (const [name, boxes, want] of cases) assert.strictEqual(pageScrollFor(200, boxes), want, name);
+  const rows = parseRows('0\x1f0\x1f20\x1f2\x1fDirt\x1e15\x1f0\x1f20\x1f0\x1fApple\x1e' +
+                         '30\x1f1\x1f10\x1f1\x1f[\x1f20\x1f1\x1fCow ]\x1e45\x1f0\x1f20\x1f2\x1fWater\x1e');
+  assert.deepStrictEqual(rowsToShow(rows, 2, 15), [{ top: 28, bottom: 60 }, { top: -32, bottom: 0 },
+                                                   { top: 58, bottom: 90 }]);
 });
 
 test('a high contrast theme\'s colours: its highlight as a band where its text stands out, else a frame', () => {

@@ -1,10 +1,10 @@
-// The page's key translation and the zip of the player's files, under
-// node's test runner.
+// The page's key translation, the keys Start spends, and the zip of the
+// player's files, under node's test runner.
 import test from 'node:test';
 import assert from 'node:assert';
 import fs from 'node:fs';
 import zlib from 'node:zlib';
-import { mask, translateKey, vk } from '../keys.js';
+import { mask, translateKey, vk, StartGuard, strayWindow } from '../keys.js';
 import { makeZip, readZip, crc32, entryName } from '../zip.js';
 
 function keydown(key, code, modifiers = {}, keyCode = 0) {
@@ -141,6 +141,58 @@ test('modifier keys alone (but Ctrl), every key with Ctrl, Alt or Meta, F1 to F1
   for (const event of events) {
     const modifiers = ['ctrlKey', 'altKey', 'metaKey', 'shiftKey'].filter((m) => event[m]);
     assert.strictEqual(translateKey(event), null, `${event.key} ${modifiers.join('+')}`);
+  }
+});
+
+// Scripts of keys going down (a repeat marked) and up and Start pressed,
+// each at a time in ms; the keydowns after Start, each with whether it
+// reached the game.
+test('the keys that pressed Start, with their repeats, and any key within 300 ms never reach the game', () => {
+  assert.strictEqual(strayWindow, 300);
+  const cases = [
+    ['Enter pressed Start and was held: its repeats never, other keys after 300 ms',
+     [['down', 'Enter', 1000], ['start', 1000], ['repeat', 'Enter', 1500], ['repeat', 'Enter', 1533],
+      ['down', 'ArrowDown', 1540], ['repeat', 'Enter', 1566], ['up', 'Enter', 1580], ['down', 'Enter', 1700],
+      ['repeat', 'Enter', 2200]],
+     [['Enter', 1500, false], ['Enter', 1533, false], ['ArrowDown', 1540, true], ['Enter', 1566, false],
+      ['Enter', 1700, true], ['Enter', 2200, true]]],
+    ['a bounce 50 ms later and a second Enter within 300 ms: neither; 300 ms on: the game\'s',
+     [['down', 'Enter', 1000], ['start', 1000], ['up', 'Enter', 1040], ['down', 'Enter', 1050],
+      ['up', 'Enter', 1060], ['down', 'Enter', 1299], ['up', 'Enter', 1299], ['down', 'Enter', 1300]],
+     [['Enter', 1050, false], ['Enter', 1299, false], ['Enter', 1300, true]]],
+    ['Space presses a button as it goes up: a second Space soon after is not the game\'s',
+     [['down', 'Space', 1000], ['repeat', 'Space', 1030], ['up', 'Space', 1080], ['start', 1080],
+      ['down', 'Space', 1200], ['up', 'Space', 1250], ['down', 'Space', 1400]],
+     [['Space', 1200, false], ['Space', 1400, true]]],
+    ['a key held at Start with another: its repeats never; the game\'s once pressed again',
+     [['down', 'ArrowDown', 900], ['down', 'Enter', 1000], ['start', 1000], ['repeat', 'ArrowDown', 1400],
+      ['down', 'ArrowDown', 1500], ['repeat', 'ArrowDown', 2000]],
+     [['ArrowDown', 1400, false], ['ArrowDown', 1500, true], ['ArrowDown', 2000, true]]],
+    ['Start tapped, no key down: a control tapped within 300 ms is not the game\'s',
+     [['start', 1000], ['down', 'ArrowDown', 1100], ['up', 'ArrowDown', 1100], ['down', 'ArrowDown', 1350]],
+     [['ArrowDown', 1100, false], ['ArrowDown', 1350, true]]],
+    ['before Start no key is the game\'s', [['down', 'Enter', 1000]], [['Enter', 1000, false]]],
+  ];
+  for (const [name, script, want] of cases) {
+    const guard = new StartGuard();
+    let started = false;
+    const got = [];
+    for (const [what, code, at] of script) {
+      if (what === 'start') {
+        guard.pressed(code);
+        started = true;
+        assert.strictEqual(guard.opensAt(), code + strayWindow, name);
+        continue;
+      }
+      const event = { code, repeat: what === 'repeat' };
+      if (what === 'up') {
+        guard.keyup(event);
+        continue;
+      }
+      guard.keydown(event);
+      if (started || script.every(([step]) => step !== 'start')) got.push([code, at, guard.passes(event, at)]);
+    }
+    assert.deepStrictEqual(got, want, name);
   }
 });
 
