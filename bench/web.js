@@ -96,7 +96,7 @@ async function main() {
     document.addEventListener('DOMContentLoaded', () => {
       const observer = new MutationObserver((records) => {
         for (const node of records.flatMap((r) => [...r.addedNodes]).filter((n) => n.textContent)) {
-          window.__written.push({ text: node.textContent.replace(/\u00a0$/, ''), at: performance.now() });
+          window.__written.push({ text: node.textContent.replace(/\u00a0+$/, ''), at: performance.now() });
           window.__latency.push(performance.now() - pressed);
         }
       });

@@ -10,9 +10,14 @@
 // the player wants to hear what the newest key did (a player arrowing
 // through the list at ten keys a second heard items four keys stale). Lines
 // said before the game takes the next key (a hold's later lines, the
-// page's notices) count as the key's before it. A line equal to the one
-// just written ends in a no-break space, since screen readers drop an
-// announcement equal to the last one.
+// page's notices) count as the key's before it. A screen reader drops an
+// announcement equal to the last one it was given, so a line equal to the
+// one just written ends in a no-break space; and since lines written within
+// `gap` ms of each other may reach it merged, the last it was given may be
+// any of them (Orca, given Return to the game, then a burst's next lines
+// merged away, dropped the burst's last line, Return to the game again): a
+// line also differs from each of those, by as many no-break spaces as it
+// takes.
 //
 // Events (for tools and tests, and for any other view of the lines):
 //   'said'     detail: the line as it was handed over, at once;
@@ -20,15 +25,18 @@
 export const lineGap = 200;
 const noBreakSpace = '\u00a0';
 
-// The line as written after `last`: a repeat is marked so that screen
-// readers announce it again.
-export function marked(text, last) {
-  return text === last ? `${text}${noBreakSpace}` : text;
+// The line as written after `last` and the `recent` lines (those written
+// less than `gap` ms before): a repeat of any of them is marked so that
+// screen readers announce it again.
+export function marked(text, last, recent = []) {
+  let line = text;
+  while (line === last || recent.includes(line)) line += noBreakSpace;
+  return line;
 }
 
 // The line as it was said, without the mark of a repeat.
 export function unmarked(text) {
-  return text.endsWith(noBreakSpace) ? text.slice(0, -1) : text;
+  return text.replace(/\u00a0+$/, '');
 }
 
 export class LineLog extends EventTarget {
@@ -43,6 +51,7 @@ export class LineLog extends EventTarget {
     this.due = [];       // { text, key }: the lines waiting their turn
     this.key = 0;        // the number of the key the game took last
     this.last = null;    // the line written last, as written
+    this.recent = [];    // { text, at }: the lines written in the last `gap` ms
     this.lastKey = -1;   // and the key it was said for
     this.lastAt = -Infinity;
     this.timer = null;
@@ -82,10 +91,13 @@ export class LineLog extends EventTarget {
   writeNext() {
     this.timer = null;
     const { text: said, key } = this.due.shift();
-    const text = marked(said, this.last);
+    const now = this.clock.now();
+    this.recent = this.recent.filter((line) => now - line.at < this.gap);
+    const text = marked(said, this.last, this.recent.map((line) => line.text));
+    this.recent.push({ text, at: now });
     this.last = text;
     this.lastKey = key;
-    this.lastAt = this.clock.now();
+    this.lastAt = now;
     this.write(text);
     this.dispatchEvent(new CustomEvent('written', { detail: text }));
     if (this.due.length) this.schedule();

@@ -219,7 +219,7 @@ const settled = (page, timeout = 30000) => page.waitForFunction(
 
 // A line as the game said it: the page ends a line equal to the one before
 // it with a no-break space, so that screen readers announce it again.
-const unvaried = (line) => line.replace(/\u00a0$/, '');
+const unvaried = (line) => line.replace(/\u00a0+$/, '');
 
 // Waits until the list (announced or spoken) has grown by the lines
 // expected and the game is idle again, then checks them.

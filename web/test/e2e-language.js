@@ -368,7 +368,7 @@ async function pseudoLanguage(browser) {
   await page.waitForFunction(() => window.__announced.length > 0, { timeout: 30000 });
   await settled(page);
   const { announced } = await record(page);
-  for (const line of announced) assert.ok(bracketed(line.replace(/\u00a0$/, '')), `${state.step}: ${line}`);
+  for (const line of announced) assert.ok(bracketed(line.replace(/\u00a0+$/, '')), `${state.step}: ${line}`);
   const controls = await page.$$eval('#control-buttons button', (buttons) => buttons.map((b) => b.textContent));
   assert.strictEqual(controls.length, 21);
   for (const text of controls) assert.ok(bracketed(text), `${state.step}: ${text}`);

@@ -112,6 +112,9 @@ test('the newest key\'s lines drop the waiting lines of earlier keys', () => {
      [[0, 'Welcome'], [200, 'Your browser will not keep the game']]],
     ['two keys bringing the same line: the repeat marked',
      ['key', 'Dirt', 20, 'key', 'Dirt'], [[0, 'Dirt'], [20, 'Dirt\u00a0']]],
+    ['a burst ending on a line written 30 ms before (the lines between may reach the screen reader merged)',
+     ['key', 'Return', 10, 'key', 'View', 10, 'key', 'Exit', 10, 'key', 'Return', 300, 'key', 'Return'],
+     [[0, 'Return'], [10, 'View'], [20, 'Exit'], [30, 'Return\u00a0'], [330, 'Return']]],
     ['a held key\'s lines 30 ms apart, then the last key\'s second line later',
      ['key', 'a', 30, 'key', 'b', 30, 'key', 'c', 30, 'key', 'd', 100, 'd2'],
      [[0, 'a'], [30, 'b'], [60, 'c'], [90, 'd'], [290, 'd2']]],
@@ -132,10 +135,12 @@ test('the newest key\'s lines drop the waiting lines of earlier keys', () => {
   }
 });
 
-test('a repeat is marked against the line written just before, and unmarked again', () => {
-  const cases = [['a', 'a', 'a\u00a0'], ['a', 'b', 'a'], ['a', 'a\u00a0', 'a'], ['a', null, 'a'], ['', '', '\u00a0']];
-  for (const [text, last, want] of cases) {
-    assert.strictEqual(marked(text, last), want, `${text} after ${last}`);
+test('a repeat is marked against the line written just before and those written lately, and unmarked again', () => {
+  const cases = [['a', 'a', [], 'a\u00a0'], ['a', 'b', [], 'a'], ['a', 'a\u00a0', [], 'a'], ['a', null, [], 'a'],
+                 ['', '', [], '\u00a0'], ['a', 'b', ['a', 'b'], 'a\u00a0'], ['a', 'a', ['a\u00a0', 'a'], 'a\u00a0\u00a0'],
+                 ['a', 'a\u00a0', ['a', 'c', 'a\u00a0'], 'a\u00a0\u00a0'], ['a', 'b', ['a\u00a0', 'b'], 'a']];
+  for (const [text, last, recent, want] of cases) {
+    assert.strictEqual(marked(text, last, recent), want, `${text} after ${last} and ${recent}`);
     assert.strictEqual(unmarked(want), text);
   }
 });

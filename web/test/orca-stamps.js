@@ -1,8 +1,9 @@
 // For the Orca scenario (tests/e2e/orca_web.sh): reaches a Chromium the
 // scenario started itself, through its remote debugging port, and
 //   watch URL   has the page at URL, loaded and not yet started, stamp
-//               each line added to its log of lines with the wall-clock
-//               time (a MutationObserver: the lines come only after Start);
+//               each line it says with the wall-clock time it was written
+//               into its log of lines (its 'said' and 'written' events: the
+//               lines come only after Start);
 //   stamps URL  prints those stamps, one "printed at NANOSECONDS" a line.
 // Nothing of the page itself is changed; keys are not pressed from here.
 'use strict';
@@ -28,15 +29,29 @@ async function main() {
     if (!page) throw new Error(`no page at ${url} among ${pages.map((p) => p.url())}`);
     if (command === 'watch') {
       await page.evaluate(() => {
+        // One stamp for each line said, as the scenario expects them: when
+        // it was written into the log; a line that a newer key's line took
+        // the place of before it was written (a burst's) gets the time of
+        // that line.
         window.__linesAt = [];
-        new MutationObserver((records) => {
+        const waiting = [];
+        const lines = window.quillvane.lines;
+        lines.addEventListener('said', (event) => {
+          waiting.push({ index: window.__linesAt.length, text: event.detail });
+          window.__linesAt.push(null);
+        });
+        lines.addEventListener('written', (event) => {
           const now = performance.timeOrigin + performance.now();
-          for (const record of records)
-            for (let i = 0; i < record.addedNodes.length; i++) window.__linesAt.push(now);
-        }).observe(document.getElementById('lines'), { childList: true });
+          const text = event.detail.replace(/\u00a0+$/, '');
+          while (waiting.length) {
+            const line = waiting.shift();
+            window.__linesAt[line.index] = now;
+            if (line.text === text) break;
+          }
+        });
       });
     } else if (command === 'stamps') {
-      const stamps = await page.evaluate(() => window.__linesAt);
+      const stamps = await page.evaluate(() => window.__linesAt.filter((at) => at !== null));
       for (const ms of stamps) console.log(`printed at ${BigInt(Math.round(ms * 1000)) * 1000n}`);
     } else {
       throw new Error(`unknown command ${command}`);
